@@ -1,0 +1,24 @@
+// The BBS home directory from the environment variable RA, and the screen
+// directory from the line after the marker line of "GaLmOr.cfg".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/messages.h"
+#include "console/console.h"
+#include "console/error_location.h"
+
+namespace common {
+
+// The home directory, ending in "\"; does not return when RA is missing.
+std::string find_bbs_home(console::Console& console, Language language,
+                          console::Where where = console::Where::current());
+// The screen directory, ending in "\"; does not return when the marker line
+// or the directory is missing.
+std::string find_screen_directory(console::Console& console, std::string_view home, Language language,
+                                  console::Where where = console::Where::current());
+// One message line, a pause of one second that a key cuts short, the end.
+[[noreturn]] void pause_and_exit(console::Console& console, std::string_view message);
+
+}  // namespace common

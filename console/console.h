@@ -1,0 +1,45 @@
+// One run's console: the host, the records of the console services and what
+// was noted at start. The program logic receives it and hands it to every
+// console service.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/file_table.h"
+#include "console/key_buffer.h"
+#include "console/text_screen.h"
+#include "host/host.h"
+
+namespace console {
+
+// What tells the two programs apart inside the shared code.
+struct ProgramIdentity {
+  std::string_view module_name;   // 8 characters, blank-padded, for the error report
+  std::string_view usage_banner;  // first line of the usage screen
+};
+
+struct Console {
+  Console(host::Host& host_, ProgramIdentity identity_, std::vector<std::string> arguments_,
+          std::vector<std::string> environment_);
+
+  host::Host& host;
+  ProgramIdentity identity;
+  std::vector<std::string> arguments;    // after the program name
+  std::vector<std::string> environment;  // NAME=value entries in stored order
+  TextScreen screen;
+  KeyBuffer keyboard;
+  FileTable files;
+
+  // Noted once at start.
+  bool input_is_console;
+  bool output_is_console;
+  bool interactive() const { return input_is_console && output_is_console; }
+  bool full_screen() const { return output_is_console; }
+};
+
+// Brings the host's display up to date with the text screen (full-screen mode).
+void refresh_display(Console& console);
+
+}  // namespace console

@@ -1,0 +1,24 @@
+// Text files under small file numbers: DOS text-file conventions (CR LF line
+// ends, Ctrl-Z as end of data, appending over a trailing Ctrl-Z) with
+// 512-byte buffers. Every failure ends the run through fatal_error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/error_location.h"
+
+namespace console {
+
+void open_input(Console& console, std::string_view name, int number, Where where = Where::current());
+void open_append(Console& console, std::string_view name, int number, Where where = Where::current());
+bool at_end(Console& console, int number, Where where = Where::current());
+std::string read_file_line(Console& console, int number, Where where = Where::current());
+void write_file_line(Console& console, int number, std::string_view text, Where where = Where::current());
+std::uint32_t file_length(Console& console, int number, Where where = Where::current());
+void close_file(Console& console, int number, Where where = Where::current());
+void close_all_files(Console& console, Where where = Where::current());
+
+}  // namespace console

@@ -1,0 +1,72 @@
+// The keyboard buffer over the host's input events.
+#include "console/key_buffer.h"
+
+#include "console/console.h"
+#include "console/termination.h"
+
+namespace console {
+
+namespace {
+
+// Files what the host reported; false for a timeout.
+bool accept(Console& console, const host::InputEvent& event) {
+  KeyBuffer& keyboard = console.keyboard;
+  switch (event.kind) {
+    case host::InputKind::Key:
+      keyboard.waiting.push_back(event.key);
+      return true;
+    case host::InputKind::Break:
+      // As the PC does on Ctrl+Break: the buffer is emptied and one key
+      // event with both codes 0 is left in it.
+      keyboard.waiting.clear();
+      console.host.discard_typeahead();
+      keyboard.waiting.push_back(host::KeyEvent{0, 0});
+      return true;
+    case host::InputKind::Exhausted:
+      keyboard.exhausted = true;
+      return true;
+    case host::InputKind::Signal:
+      end_on_signal(console, event.signal_number);
+    case host::InputKind::Timeout:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool key_waiting(Console& console) {
+  if (!console.keyboard.waiting.empty()) return true;
+  if (console.keyboard.exhausted) return false;
+  refresh_display(console);
+  accept(console, console.host.wait_input(console.host.now()));
+  return !console.keyboard.waiting.empty();
+}
+
+std::optional<host::KeyEvent> wait_for_key(Console& console) {
+  while (console.keyboard.waiting.empty() && !console.keyboard.exhausted) {
+    refresh_display(console);
+    accept(console, console.host.wait_input(std::nullopt));
+  }
+  return take_key(console);
+}
+
+bool wait_for_activity(Console& console, host::TimePoint deadline) {
+  if (console.keyboard.exhausted) return true;
+  refresh_display(console);
+  return accept(console, console.host.wait_input(deadline));
+}
+
+std::optional<host::KeyEvent> take_key(Console& console) {
+  if (console.keyboard.waiting.empty()) return std::nullopt;
+  host::KeyEvent key = console.keyboard.waiting.front();
+  console.keyboard.waiting.pop_front();
+  return key;
+}
+
+void empty_key_buffer(Console& console) {
+  console.keyboard.waiting.clear();
+  console.host.discard_typeahead();
+}
+
+}  // namespace console

@@ -1,0 +1,31 @@
+// The keyboard buffer: key events taken from the host and not yet read by
+// the program, and whether the input has run out.
+#pragma once
+
+#include <deque>
+#include <optional>
+
+#include "host/host.h"
+
+namespace console {
+
+struct Console;
+
+struct KeyBuffer {
+  std::deque<host::KeyEvent> waiting;
+  bool exhausted = false;  // redirected input ran out, or the terminal hung up
+};
+
+// Takes what the host has ready, without waiting; true when a key is waiting.
+bool key_waiting(Console& console);
+// The next key event, waiting as long as it takes; none once input is exhausted.
+std::optional<host::KeyEvent> wait_for_key(Console& console);
+// Waits until the deadline or until the host reports something new; true
+// when it did (a key, a break, the end of input). Keys stay in the buffer.
+bool wait_for_activity(Console& console, host::TimePoint deadline);
+// Takes the next waiting key event out of the buffer, if any.
+std::optional<host::KeyEvent> take_key(Console& console);
+// Empties the buffer and the keys typed ahead.
+void empty_key_buffer(Console& console);
+
+}  // namespace console

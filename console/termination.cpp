@@ -1,0 +1,193 @@
+// The one termination path: every ending comes here through ProgramEnding.
+#include "console/termination.h"
+
+#include <array>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "console/files.h"
+#include "host/linux_host.h"
+
+extern char** environ;
+
+namespace console {
+
+namespace {
+
+struct ErrorRow {
+  int number;
+  std::string_view text;
+};
+
+constexpr std::array<ErrorRow, 23> kErrorMessages = {{
+    {5, "Illegal function call"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {14, "Out of string space"},
+    {24, "Device timeout"},
+    {25, "Device fault"},
+    {27, "Out of paper"},
+    {52, "Bad file name or number"},
+    {53, "File not found"},
+    {54, "Bad file mode"},
+    {55, "File already open"},
+    {57, "Device I/O error"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {63, "Bad record number"},
+    {64, "Bad file name"},
+    {67, "Too many files"},
+    {68, "Device unavailable"},
+    {70, "Permission denied"},
+    {71, "Disk not ready"},
+    {72, "Disk-media error"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+}};
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kClosingPrompt = "Hit any key to return to system";
+constexpr std::string_view kBreakText = "*Break*";
+// Keys typed just before the prompt do not answer it.
+constexpr auto kPromptSettle = std::chrono::milliseconds(100);
+
+void append_hex4(std::string& out, std::uint16_t value) {
+  char digits[5];
+  std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value));
+  out += digits;
+}
+
+// The closing prompt of termination step 2.
+void closing_prompt(Console& console) {
+  write_console_text(console, kLineEnd);
+  write_console_text(console, kClosingPrompt);
+  host::TimePoint settle_until = console.host.now() + kPromptSettle;
+  while (console.host.now() < settle_until && !console.keyboard.exhausted) {
+    wait_for_activity(console, settle_until);
+  }
+  empty_key_buffer(console);
+  wait_for_key(console);  // without echo and without any check for Ctrl-C
+  write_console_text(console, kLineEnd);
+}
+
+// Shows the cursor at the print position and gives the terminal back.
+void leave_display(Console& console) {
+  console.screen.memory.cursor_visible = false;
+  refresh_display(console);
+  console.host.finish();
+}
+
+int exit_code_of(const ProgramEnding& ending) {
+  return ending.kind == ProgramEnding::Kind::Signal ? 128 + ending.signal_number : 0;
+}
+
+// Runs the termination steps for `ending`; a failure while the files are
+// closed is reported like any other, and the steps start again.
+int terminate(Console& console, ProgramEnding ending) {
+  bool prompt = false;
+  for (;;) {
+    if (ending.kind == ProgramEnding::Kind::Error) {
+      write_console_text(console, error_report(ending.error_number, ending.location, console.identity.module_name));
+      prompt = true;
+    } else if (ending.kind == ProgramEnding::Kind::Break) {
+      prompt = true;
+    }
+    try {
+      close_all_files(console);
+      break;
+    } catch (const ProgramEnding& failure) {
+      if (ending.kind != ProgramEnding::Kind::Signal) ending = failure;
+    }
+  }
+  if (prompt && console.interactive() && ending.kind != ProgramEnding::Kind::Signal) {
+    try {
+      closing_prompt(console);
+    } catch (const ProgramEnding& signalled) {
+      ending = signalled;
+    }
+  }
+  leave_display(console);
+  return exit_code_of(ending);
+}
+
+}  // namespace
+
+std::string_view error_text(int error_number) {
+  for (const ErrorRow& row : kErrorMessages) {
+    if (row.number == error_number) return row.text;
+  }
+  return "Unprintable error";
+}
+
+std::string error_report(int error_number, ErrorLocation location, std::string_view module_name) {
+  std::string report(kLineEnd);
+  report += error_text(error_number);
+  report += " in ";
+  report += "module ";
+  report += module_name;
+  report += " at address ";
+  append_hex4(report, location.code_base);
+  report += ':';
+  append_hex4(report, location.offset);
+  report += kLineEnd;
+  return report;
+}
+
+void write_console_text(Console& console, std::string_view bytes) {
+  if (!console.full_screen()) {
+    console.host.write_plain(bytes);
+    return;
+  }
+  // On the console the text lands in the screen's cells, so the terminal
+  // keeps showing exactly what the text screen holds.
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      new_line(console.screen);
+      ++i;
+    } else {
+      draw_byte(console.screen, static_cast<std::uint8_t>(c));
+    }
+  }
+}
+
+void end_program(Console&) { throw ProgramEnding{ProgramEnding::Kind::Normal, 0, {}, 0}; }
+
+void fatal_error(Console&, int error_number, Where where) {
+  throw ProgramEnding{ProgramEnding::Kind::Error, error_number, ErrorLocation::of(where), 0};
+}
+
+void stop_on_break(Console& console) {
+  empty_key_buffer(console);
+  write_console_text(console, kBreakText);
+  throw ProgramEnding{ProgramEnding::Kind::Break, 0, {}, 0};
+}
+
+void end_on_signal(Console&, int signal_number) {
+  throw ProgramEnding{ProgramEnding::Kind::Signal, 0, {}, signal_number};
+}
+
+int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
+                std::vector<std::string> environment, ProgramLogic logic) {
+  Console console(host, identity, std::move(arguments), std::move(environment));
+  ProgramEnding ending;
+  try {
+    logic(console);
+  } catch (const ProgramEnding& caught) {
+    ending = caught;
+  } catch (const std::bad_alloc&) {
+    ending = ProgramEnding{ProgramEnding::Kind::Error, 7, {}, 0};
+  }
+  return terminate(console, ending);
+}
+
+int run_program_main(ProgramIdentity identity, int argc, char** argv, ProgramLogic logic) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  host::LinuxHost host;
+  return run_program(host, identity, std::move(arguments), std::move(environment), logic);
+}
+
+}  // namespace console

@@ -1,0 +1,113 @@
+// The text screen's own rules: drawing, control codes, line ends, scrolling.
+#include "console/text_screen.h"
+
+#include <algorithm>
+
+namespace console {
+
+namespace {
+
+void set_cell(TextScreen& screen, int row, int column, std::uint8_t character) {
+  int index = host::Frame::index(row, column);
+  screen.memory.cells[index] = character;
+  screen.memory.cells[index + 1] = screen.attribute;
+}
+
+// Code 9: blanks up to the next tab stop (9, 17, ..., 81), at least one.
+void tab(TextScreen& screen) {
+  do {
+    draw_byte(screen, ' ');
+  } while ((screen.column - 1) % 8 != 0);
+}
+
+void cursor_right(TextScreen& screen) {
+  if (screen.column < kScreenColumns) {
+    ++screen.column;
+  } else if (screen.row <= 23) {
+    screen.column = 1;
+    ++screen.row;
+  }
+}
+
+void cursor_left(TextScreen& screen) {
+  if (screen.column > 1) {
+    screen.column = std::min(screen.column - 1, kScreenColumns);
+  } else if (screen.row >= 2 && screen.row <= kWindowBottom) {
+    screen.column = kScreenColumns;
+    --screen.row;
+  }
+}
+
+// The action of a control code; false when the byte is not one and is drawn.
+bool obey_control(TextScreen& screen, std::uint8_t byte, int& bells) {
+  switch (byte) {
+    case 7: ++bells; return true;
+    case 9: tab(screen); return true;
+    case 10:
+    case 13: new_line(screen); return true;
+    case 11: screen.row = 1; screen.column = 1; return true;
+    case 12:
+      blank_rows(screen, 1, kWindowBottom);
+      screen.row = 1;
+      screen.column = 1;
+      return true;
+    case 28: cursor_right(screen); return true;
+    case 29: cursor_left(screen); return true;
+    case 30:
+      if (screen.row >= 2 && screen.row <= kWindowBottom) --screen.row;
+      return true;
+    case 31:
+      if (screen.row <= 23) ++screen.row;
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void draw_byte(TextScreen& screen, std::uint8_t byte) {
+  if (screen.column == kWrapPending) new_line(screen);
+  set_cell(screen, screen.row, screen.column, byte);
+  ++screen.column;
+}
+
+int write_text(TextScreen& screen, std::string_view text, ControlCodes codes) {
+  int bells = 0;
+  for (char c : text) {
+    auto byte = static_cast<std::uint8_t>(c);
+    if (codes == ControlCodes::Obeyed && obey_control(screen, byte, bells)) continue;
+    draw_byte(screen, byte);
+  }
+  return bells;
+}
+
+void new_line(TextScreen& screen) {
+  screen.column = 1;
+  if (screen.row == kScreenRows) {
+    screen.row = kWindowBottom;
+    scroll_window(screen);
+  } else if (screen.row == kWindowBottom) {
+    scroll_window(screen);
+  } else {
+    ++screen.row;
+  }
+}
+
+void scroll_window(TextScreen& screen) {
+  auto& cells = screen.memory.cells;
+  std::copy(cells.begin() + host::Frame::index(2, 1), cells.begin() + host::Frame::index(kWindowBottom + 1, 1),
+            cells.begin());
+  blank_rows(screen, kWindowBottom, kWindowBottom);
+}
+
+void blank_rows(TextScreen& screen, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) set_cell(screen, row, column, ' ');
+  }
+}
+
+bool needs_new_row(const TextScreen& screen, std::size_t length) {
+  return screen.column > 1 && length > static_cast<std::size_t>(81 - screen.column);
+}
+
+}  // namespace console

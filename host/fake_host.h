@@ -1,0 +1,62 @@
+// An in-memory host for tests: scripted input on a manual clock, output kept
+// for inspection. A whole program flow runs on it in-process.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace host {
+
+class FakeHost : public Host {
+ public:
+  FakeHost(bool input_is_terminal = true, bool output_is_terminal = true)
+      : input_terminal_(input_is_terminal), output_terminal_(output_is_terminal) {}
+
+  // Scripting: input events arrive at `now()` + delay.
+  void type_key(KeyEvent key, Clock::duration delay = {});
+  void type_text(std::string_view characters, Clock::duration delay = {});  // each byte a character key
+  void send_break(Clock::duration delay = {});
+  void send_signal(int signal_number, Clock::duration delay = {});
+  void end_input(Clock::duration delay = {});  // input exhausted from then on
+
+  bool input_is_terminal() const override { return input_terminal_; }
+  bool output_is_terminal() const override { return output_terminal_; }
+  void draw(const Frame& frame) override;
+  void write_plain(std::string_view bytes) override { plain_output += bytes; }
+  void beep() override { ++beeps; }
+  void flush() override { ++flushes; }
+  InputEvent wait_input(std::optional<TimePoint> deadline) override;
+  void discard_typeahead() override;
+  TimePoint now() const override { return now_; }
+  void finish() override { ++finishes; }
+
+  // What the program produced.
+  Frame frame;                // the last frame drawn
+  int frames_drawn = 0;
+  std::string plain_output;
+  int beeps = 0;
+  int flushes = 0;
+  int finishes = 0;
+  std::vector<std::chrono::nanoseconds> waits;  // how long each wait_input lasted
+
+  // Row text of the last frame (80 bytes, trailing blanks kept).
+  std::string row_text(int row) const;
+
+ private:
+  struct Scripted {
+    TimePoint at;
+    InputEvent event;
+  };
+  void schedule(InputEvent event, Clock::duration delay);
+
+  bool input_terminal_;
+  bool output_terminal_;
+  TimePoint now_{};
+  std::deque<Scripted> script_;
+  std::optional<TimePoint> exhausted_at_;
+};
+
+}  // namespace host

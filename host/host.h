@@ -1,0 +1,62 @@
+// The seam between the console services and the machine they run on: an
+// output sink for frames and plain bytes, an input source with a timed wait,
+// a monotonic clock and the console flags noted at start.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "host/frame.h"
+#include "host/key_event.h"
+
+namespace host {
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+
+enum class InputKind {
+  Key,        // a key press was decoded
+  Break,      // Ctrl+Break (SIGINT) arrived
+  Timeout,    // the deadline passed with nothing decoded
+  Exhausted,  // end of input: a redirected file ran out or the terminal hung up
+  Signal,     // SIGTERM, SIGHUP or SIGQUIT: the program is to end at once
+};
+
+struct InputEvent {
+  InputKind kind = InputKind::Timeout;
+  KeyEvent key{};
+  int signal_number = 0;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Noted once at start.
+  virtual bool input_is_terminal() const = 0;
+  virtual bool output_is_terminal() const = 0;
+
+  // Full-screen mode: bring the terminal to show this frame (collected).
+  virtual void draw(const Frame& frame) = 0;
+  // Plain mode: bytes for standard output, unchanged (collected).
+  virtual void write_plain(std::string_view bytes) = 0;
+  // The console bell (collected).
+  virtual void beep() = 0;
+  // Write everything collected in one piece.
+  virtual void flush() = 0;
+
+  // Waits for the next input event until the deadline (none: no limit).
+  // Collected output is flushed first. Never spins the processor.
+  virtual InputEvent wait_input(std::optional<TimePoint> deadline) = 0;
+  // Throws away keys typed ahead that have not been taken yet.
+  virtual void discard_typeahead() = 0;
+
+  virtual TimePoint now() const = 0;
+
+  // The last step of every ending: the terminal is given back as found,
+  // with the cursor at the last frame's cursor. Idempotent.
+  virtual void finish() = 0;
+};
+
+}  // namespace host
