@@ -1,0 +1,25 @@
+// The keyboard services the program logic calls: the line editor, key
+// polling and the pause.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/error_location.h"
+
+namespace console {
+
+// Prints the prompt and lets the user type and edit one line (at most 255
+// bytes), returned when Enter is pressed. Ctrl+C or Ctrl+Break end the run
+// through stop_on_break; exhausted redirected input is error 62.
+std::string read_line(Console& console, std::string_view prompt, Where where = Where::current());
+// The next waiting key as a text of 0, 1 or 2 bytes; never waits. The end of
+// redirected input ends the run normally.
+std::string poll_key(Console& console, Where where = Where::current());
+// Waits `seconds` (none: no limit when 0, negative or 131072 and more); a
+// key pressed meanwhile ends the wait and stays for the next read.
+void pause(Console& console, std::int32_t seconds, Where where = Where::current());
+
+}  // namespace console
