@@ -43,11 +43,15 @@ bool key_waiting(Console& console) {
   return !console.keyboard.waiting.empty();
 }
 
-std::optional<host::KeyEvent> wait_for_key(Console& console) {
+void wait_until_key_waiting(Console& console) {
   while (console.keyboard.waiting.empty() && !console.keyboard.exhausted) {
     refresh_display(console);
     accept(console, console.host.wait_input(std::nullopt));
   }
+}
+
+std::optional<host::KeyEvent> wait_for_key(Console& console) {
+  wait_until_key_waiting(console);
   return take_key(console);
 }
 

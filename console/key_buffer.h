@@ -23,6 +23,8 @@ std::optional<host::KeyEvent> wait_for_key(Console& console);
 // Waits until the deadline or until the host reports something new; true
 // when it did (a key, a break, the end of input). Keys stay in the buffer.
 bool wait_for_activity(Console& console, host::TimePoint deadline);
+// Sleeps until a key is waiting or the input has ended; no time limit.
+void wait_until_key_waiting(Console& console);
 // Takes the next waiting key event out of the buffer, if any.
 std::optional<host::KeyEvent> take_key(Console& console);
 // Empties the buffer and the keys typed ahead.

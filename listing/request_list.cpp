@@ -1,14 +1,104 @@
-// vorlesk: the shared start-up, then the list.
+// vorlesk: the shared start-up, then the request file below its header,
+// twelve lines a page.
 #include "listing/request_list.h"
 
+#include <cstdint>
+#include <string>
+
+#include "common/messages.h"
+#include "console/files.h"
+#include "console/key_buffer.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/screen_image.h"
 #include "console/termination.h"
 
 namespace listing {
 
+namespace {
+
+using common::MessageId;
+using common::message_text;
+
+constexpr std::string_view kHeaderImage = "FileHead.bsv";
+constexpr std::string_view kRequestFile = "FileReq.bbs";  // the same file as "FILEREQ.BBS"
+constexpr int kFileNumber = 1;
+constexpr int kPageLength = 12;
+constexpr int kListRow = 10;
+constexpr int kListColour = 7;
+constexpr int kPromptColour = 15;
+
+struct Pager {
+  console::Console& console;
+  common::Language language;
+  std::string header_image;
+  std::int16_t line_counter = 0;
+};
+
+// Polls until Enter, dropping every other key and echoing nothing. Between
+// polls it sleeps in the host until the next key arrives rather than burning
+// a processor. With redirected input it consumes the input up to the next
+// CR, and the end of that input ends the run (inside poll_key).
+void wait_for_enter(Pager& pager) {
+  while (console::poll_key(pager.console) != "\r") {
+    console::wait_until_key_waiting(pager.console);
+  }
+}
+
+void draw_header(Pager& pager) {
+  console::load_screen_image(pager.console, pager.header_image);
+  console::set_color(pager.console, kListColour);
+  console::locate(pager.console, kListRow, 1);
+}
+
+void continue_prompt(Pager& pager) {
+  console::print_line(pager.console, "");
+  console::set_color(pager.console, kPromptColour);
+  console::print_line(pager.console, message_text(MessageId::continue_prompt, pager.language));
+  wait_for_enter(pager);
+}
+
+void page_pause(Pager& pager) {
+  continue_prompt(pager);
+  pager.line_counter = 0;
+  draw_header(pager);
+}
+
+}  // namespace
+
+void list_requests(console::Console& console, const common::StartupState& state) {
+  Pager pager{console, state.language, state.screen_directory + std::string(kHeaderImage)};
+  std::string request_file = state.home + std::string(kRequestFile);
+
+  pager.line_counter = 0;
+  draw_header(pager);
+
+  // The length query creates a missing request file, empty.
+  console::open_append(console, request_file, kFileNumber);
+  std::uint32_t request_file_length = console::file_length(console, kFileNumber);
+  console::close_file(console, kFileNumber);
+
+  if (request_file_length == 0) {
+    console::print_line(console, message_text(MessageId::no_requests, state.language));
+  } else {
+    console::open_input(console, request_file, kFileNumber);
+    while (!console::at_end(console, kFileNumber)) {
+      std::string current_line = console::read_file_line(console, kFileNumber);
+      console::print_line(console, " " + current_line);
+      ++pager.line_counter;
+      if (pager.line_counter == kPageLength) page_pause(pager);
+    }
+    console::close_file(console, kFileNumber);
+  }
+
+  continue_prompt(pager);
+  console::set_color(console, kListColour);
+  console::end_program(console);
+}
+
 void run_vorlesk(console::Console& console) {
   common::StartupState state = common::run_startup(console);
-  (void)state;
-  console::end_program(console);
+  list_requests(console, state);
 }
 
 }  // namespace listing

@@ -8,6 +8,9 @@ namespace listing {
 
 constexpr console::ProgramIdentity kIdentity{"VORLESK ", "Vorlesk 1.0 - file request list"};
 
+// Everything after the start-up: header, lines, page pauses, final wait.
+[[noreturn]] void list_requests(console::Console& console, const common::StartupState& state);
+
 // The whole program after the console services have started.
 void run_vorlesk(console::Console& console);
 

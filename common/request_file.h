@@ -1,0 +1,32 @@
+// The request file: one line per placed request, "mailbox - file -> description".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/error_location.h"
+
+namespace common {
+
+// The name as the entry program spells it; the listing spells it "FileReq.bbs".
+constexpr std::string_view kRequestFileName = "FILEREQ.BBS";
+
+struct RequestEntry {
+  std::string file_name;
+  std::string description;
+  std::string mailbox;
+};
+
+// The request line exactly as written: no trimming, quoting or escaping.
+std::string request_line(const RequestEntry& entry);
+
+// The text without its Ctrl-Z bytes: the end-of-data mark must never reach
+// the request file, where it would hide every later line from readers.
+std::string without_end_of_data_marks(std::string_view text);
+
+// Appends the entry's line to the request file in the BBS home directory.
+void append_request(console::Console& console, std::string_view home, const RequestEntry& entry,
+                    console::Where where = console::Where::current());
+
+}  // namespace common
