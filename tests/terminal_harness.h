@@ -1,0 +1,188 @@
+// A terminal for the end-to-end tests: runs a built program in a
+// pseudo-terminal of 80 x 25 cells, feeds what it writes into a libvterm
+// screen of the same size, sends it bytes as a real terminal sends keys, and
+// reads the screen, the cursor, the bell and the terminal settings back.
+//
+// Rows and columns count from 1, as the programs count them. Colours are
+// given back as PC palette indexes (0 to 15 foreground, 0 to 7 background).
+// Nothing here sleeps: every wait blocks in poll() until output arrives, the
+// program ends or the deadline passes.
+//
+//   ProgramRun run;
+//   run.program = VORLINDE_PATH;
+//   run.arguments = {"2"};
+//   set_variable(run.environment, "RA", bbs_home);
+//   TerminalHarness terminal(run);
+//   ASSERT_TRUE(terminal.wait_for_text(" File Name: ")) << terminal.screen_text();
+//   terminal.send("FOO.ZIP");
+//   terminal.send(keys::kEnter);
+//   ...
+//   EXPECT_EQ(terminal.wait_for_exit(), exited_with(0));
+//
+// Option records are filled field by field: a designated initialiser that
+// leaves a field out trips -Wmissing-field-initializers.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tests/child_process.h"
+
+namespace e2e {
+
+// How the terminal takes the bytes the program writes.
+enum class ScreenEncoding {
+  Utf8,   // a UTF-8 terminal (xterm, VTE, ...)
+  Cp437,  // a BBS client with a CP437 font: every byte from 128 up is the glyph
+          // of that code; 0 to 31 and 127 stay control characters
+};
+
+// What a terminal sends for the common keys (xterm's normal mode).
+namespace keys {
+constexpr std::string_view kEnter = "\r";
+constexpr std::string_view kBackspace = "\x7f";  // a Linux terminal's Backspace
+constexpr std::string_view kCtrlBackspace = "\x08";
+constexpr std::string_view kTab = "\t";
+constexpr std::string_view kShiftTab = "\x1b[Z";
+constexpr std::string_view kEsc = "\x1b";
+constexpr std::string_view kCtrlC = "\x03";
+constexpr std::string_view kCtrlZ = "\x1a";
+constexpr std::string_view kUp = "\x1b[A";
+constexpr std::string_view kDown = "\x1b[B";
+constexpr std::string_view kRight = "\x1b[C";
+constexpr std::string_view kLeft = "\x1b[D";
+constexpr std::string_view kHome = "\x1b[H";
+constexpr std::string_view kEnd = "\x1b[F";
+constexpr std::string_view kInsert = "\x1b[2~";
+constexpr std::string_view kDelete = "\x1b[3~";
+constexpr std::string_view kPageUp = "\x1b[5~";
+constexpr std::string_view kPageDown = "\x1b[6~";
+constexpr std::string_view kCtrlLeft = "\x1b[1;5D";
+constexpr std::string_view kCtrlRight = "\x1b[1;5C";
+constexpr std::string_view kF1 = "\x1bOP";
+}  // namespace keys
+
+// The terminal's cursor.
+enum class CursorShape { Block, Underline, BarLeft };
+struct CursorState {
+  int row = 1;
+  int column = 1;
+  bool visible = true;
+  CursorShape shape = CursorShape::Block;
+  bool blinking = true;
+};
+
+// No PC colour: the terminal's default colour or one outside the 16 colours.
+constexpr int kNoPcColour = -1;
+
+// One cell as the terminal shows it.
+struct ScreenCell {
+  char32_t character = U' ';   // a blank cell reads as U+0020
+  int foreground = kNoPcColour;  // 0..15
+  int background = kNoPcColour;  // 0..7 (8..15 if the terminal was given a bright one)
+  bool blink = false;
+  bool bold = false;
+};
+
+// Options of a terminal run beyond the program itself.
+struct TerminalOptions {
+  ScreenEncoding encoding = ScreenEncoding::Utf8;
+  // When set, standard input is this file instead of the terminal
+  // (standard output and error stay on the terminal).
+  std::optional<std::string> input_file;
+};
+
+class TerminalHarness {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  // Starts the program. Throws std::runtime_error when the terminal cannot
+  // be made; a program that cannot be run ends with exit code 127.
+  explicit TerminalHarness(const ProgramRun& run, TerminalOptions options = {});
+  // Kills the program if it still runs.
+  ~TerminalHarness();
+  TerminalHarness(const TerminalHarness&) = delete;
+  TerminalHarness& operator=(const TerminalHarness&) = delete;
+
+  // Sends bytes as typed on the terminal; what the program writes meanwhile
+  // is taken in. Gives false when the program has closed the terminal.
+  bool send(std::string_view bytes, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Sends a signal to the program.
+  void send_signal(int signal_number);
+
+  // Takes in output until `condition` holds or the deadline passes; false
+  // then. Also false as soon as the program has closed the terminal with the
+  // condition still unmet. The condition is checked at once and after every
+  // piece of output, so it should be about what the program shows (the
+  // screen, the cursor, the bytes): wait for the screen, then look at the
+  // settings or at running().
+  bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Waits until some row shows `text` (UTF-8; in CP437 mode compared with the
+  // row read back as CP437 bytes).
+  bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Takes in everything until the program closes the terminal, then reaps
+  // it. Gives nothing if it still runs at the deadline (it is left running).
+  std::optional<ExitStatus> wait_for_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Whether the program has not ended yet (does not reap it).
+  bool running() const;
+
+  // The text of a row, all 80 cells (trailing blanks kept).
+  std::string row_utf8(int row) const;
+  // The same as CP437 bytes; a character CP437 has no code for reads as '?'.
+  std::string row_cp437(int row) const;
+  // Every row, one per line, trailing blanks cut: for failure messages.
+  std::string screen_text() const;
+  ScreenCell cell(int row, int column) const;
+  CursorState cursor() const;
+  // Whether writing past the last column wraps to the next row, as the
+  // terminal stands now. Found by replaying the output on a spare screen.
+  bool autowrap() const;
+  // How many BEL bytes the terminal has rung.
+  int bell_count() const;
+
+  // Every byte the program has written, as it wrote it.
+  const std::string& output() const;
+
+  // The terminal settings as the program leaves them now (the slave's
+  // termios, read through the master), and as they were before it started.
+  termios settings() const;
+  const termios& settings_at_start() const;
+
+  pid_t pid() const;
+
+ private:
+  struct Screen;
+  // Reads what is there, waiting at most until `deadline`; false once the
+  // program has closed the terminal.
+  bool take_output(std::chrono::steady_clock::time_point deadline);
+  void feed(std::string_view bytes);
+
+  TerminalOptions options_;
+  int master_fd_ = -1;
+  pid_t pid_ = -1;
+  int process_fd_ = -1;
+  bool closed_ = false;
+  std::optional<ExitStatus> exit_status_;
+  std::string output_;
+  termios settings_at_start_{};
+  std::unique_ptr<Screen> screen_;
+};
+
+// Whether the settings that matter to a user are the same: the input,
+// output, local and control modes and the control characters.
+bool same_terminal_settings(const termios& a, const termios& b);
+// The fields of `a` that differ from `b`, for failure messages.
+std::string describe_settings_difference(const termios& a, const termios& b);
+
+// Cuts trailing blanks.
+std::string trim_right(std::string_view text);
+
+}  // namespace e2e
