@@ -4,12 +4,26 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 
 namespace console {
 
-using Where = std::source_location;
+// A call site, taken as a defaulted argument: `Where where = Where::current()`.
+// (Like std::source_location, but also built by compilers whose library
+// lacks it, such as the clang used for fuzzing.)
+class Where {
+ public:
+  static constexpr Where current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+    return Where(file, line);
+  }
+  constexpr const char* file_name() const { return file_; }
+  constexpr unsigned line() const { return line_; }
+
+ private:
+  constexpr Where(const char* file, unsigned line) : file_(file), line_(line) {}
+  const char* file_;
+  unsigned line_;
+};
 
 struct ErrorLocation {
   std::uint16_t code_base = 0;
