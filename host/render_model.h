@@ -1,0 +1,49 @@
+// What the renderer believes the terminal shows: every cell as it looks,
+// the cursor, the pen, and the cursor's visibility and shape. Whatever is
+// not known is marked so and is sent in full next time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "host/frame.h"
+#include "host/render_moves.h"
+#include "host/render_pen.h"
+
+namespace host {
+
+// A cell as the eye sees it: its look byte (see GlyphTable) and its PC
+// attribute. A blank keeps only its background (bits 4..6): its foreground
+// and blink do not show.
+struct CellLook {
+  std::uint8_t glyph = ' ';
+  std::uint8_t attribute = 0;
+  bool operator==(const CellLook&) const = default;
+  bool blank() const { return glyph == ' '; }
+  int background() const { return (attribute >> 4) & 7; }
+};
+
+constexpr CellLook blank_look(int pc_background) { return {' ', static_cast<std::uint8_t>((pc_background & 7) << 4)}; }
+
+using CellLooks = std::array<CellLook, kRows * kColumns>;
+
+// Rows 1..24 scroll; row 25 never does.
+constexpr int kPrintWindowRows = 24;
+
+constexpr int look_index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+
+struct TerminalModel {
+  CellLooks cells{};
+  bool cells_known = false;
+  std::optional<CursorPosition> cursor;
+  Pen pen;
+  bool autowrap_off = false;  // known to be off
+  std::optional<bool> cursor_visible;
+  std::optional<CursorShape> cursor_shape;
+
+  CellLook& cell(int row, int column) { return cells[static_cast<std::size_t>(look_index(row, column))]; }
+  const CellLook& cell(int row, int column) const { return cells[static_cast<std::size_t>(look_index(row, column))]; }
+};
+
+}  // namespace host

@@ -1,0 +1,49 @@
+// Choosing the cheapest cursor move.
+#include "host/render_moves.h"
+
+namespace host {
+
+namespace {
+
+std::string repeated(int count, char byte) { return std::string(static_cast<std::size_t>(count), byte); }
+
+std::string shorter(std::string a, std::string b) { return b.size() < a.size() ? b : a; }
+
+std::string vertical(int from, int to) {
+  if (to > from) return shorter(repeated(to - from, '\n'), counted_sequence(to - from, 'B'));
+  if (to < from) return counted_sequence(from - to, 'A');
+  return {};
+}
+
+std::string horizontal(int from, int to) {
+  if (to > from) return counted_sequence(to - from, 'C');
+  if (to < from) return shorter(repeated(from - to, '\b'), counted_sequence(from - to, 'D'));
+  return {};
+}
+
+std::string absolute(CursorPosition to) {
+  if (to.row == 1 && to.column == 1) return "\x1b[H";
+  std::string sequence = "\x1b[" + std::to_string(to.row);
+  if (to.column != 1) sequence += ";" + std::to_string(to.column);
+  return sequence + "H";
+}
+
+}  // namespace
+
+std::string counted_sequence(int count, char final_byte) {
+  std::string sequence = "\x1b[";
+  if (count != 1) sequence += std::to_string(count);
+  return sequence + final_byte;
+}
+
+std::string cursor_move(std::optional<CursorPosition> from, CursorPosition to) {
+  if (!from) return absolute(to);
+  if (*from == to) return {};
+  std::string down_or_up = vertical(from->row, to.row);
+  std::string best = absolute(to);
+  best = shorter(best, down_or_up + horizontal(from->column, to.column));
+  if (to.column != from->column) best = shorter(best, down_or_up + "\r" + horizontal(1, to.column));
+  return best;
+}
+
+}  // namespace host

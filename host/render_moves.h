@@ -1,0 +1,24 @@
+// Cursor moves by cost: the shortest of an absolute CUP, relative steps
+// (CUU/CUD/CUF/CUB), CR, LF and BS, for a terminal whose cursor we know or
+// do not know.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct CursorPosition {
+  int row = 1;     // 1..25
+  int column = 1;  // 1..80
+  bool operator==(const CursorPosition&) const = default;
+};
+
+// The shortest sequence that takes the cursor from `from` (none: unknown)
+// to `to`. Empty when it stands there already. LF only ever moves down
+// within the screen, so it never scrolls.
+std::string cursor_move(std::optional<CursorPosition> from, CursorPosition to);
+// ESC [ n <final>, the count left out when it is 1.
+std::string counted_sequence(int count, char final_byte);
+
+}  // namespace host

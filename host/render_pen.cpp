@@ -1,0 +1,124 @@
+// Building SGR sequences: only the parameters that differ, or a reset with
+// the needed ones when that is shorter or the only way.
+#include "host/render_pen.h"
+
+#include <array>
+
+namespace host {
+
+namespace {
+
+// PC palette index (0..7) to ANSI colour number: blue and red swap places,
+// and so do cyan and brown.
+constexpr std::array<int, 8> kAnsiFromPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void add_parameter(std::string& sequence, int value) {
+  if (!sequence.empty()) sequence += ';';
+  sequence += std::to_string(value);
+}
+
+int foreground_parameter(int colour) { return colour < 8 ? 30 + colour : 90 + colour - 8; }
+
+bool differs(int wanted, int current) { return wanted >= 0 && wanted != current; }
+bool differs(int wanted, bool current) { return wanted >= 0 && (wanted == 1) != current; }
+
+// The parameters that change only what differs; none when that cannot be
+// done without a reset (CP437 terminals: ANSI-BBS clients know no 22 or 25).
+std::optional<std::string> incremental(const Pen& pen, const PenNeed& need, Encoding encoding) {
+  if (!pen.known) return std::nullopt;
+  std::string parameters;
+  if (differs(need.bold, pen.bold)) {
+    if (need.bold == 1) {
+      add_parameter(parameters, 1);
+    } else if (encoding == Encoding::Utf8) {
+      add_parameter(parameters, 22);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (differs(need.blink, pen.blink)) {
+    if (need.blink == 1) {
+      add_parameter(parameters, 5);
+    } else if (encoding == Encoding::Utf8) {
+      add_parameter(parameters, 25);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (differs(need.foreground, pen.foreground)) add_parameter(parameters, foreground_parameter(need.foreground));
+  if (differs(need.background, pen.background)) add_parameter(parameters, 40 + need.background);
+  return parameters;
+}
+
+// A reset, then everything the need names that a reset does not give.
+std::string after_reset(const PenNeed& need) {
+  std::string parameters = "0";
+  if (need.bold == 1) add_parameter(parameters, 1);
+  if (need.blink == 1) add_parameter(parameters, 5);
+  if (need.foreground >= 0) add_parameter(parameters, foreground_parameter(need.foreground));
+  if (need.background >= 0) add_parameter(parameters, 40 + need.background);
+  return parameters;
+}
+
+template <typename T>
+void take(T& field, int wanted) {
+  if (wanted >= 0) field = static_cast<T>(wanted);
+}
+
+}  // namespace
+
+PenNeed pen_need(std::uint8_t attribute, bool blank, Encoding encoding) {
+  PenNeed need;
+  need.background = kAnsiFromPc[(attribute >> 4) & 7];
+  if (blank) return need;
+  int foreground = attribute & 15;
+  int ansi = kAnsiFromPc[foreground & 7];
+  bool bright = foreground >= 8;
+  if (encoding == Encoding::Utf8) {
+    need.foreground = ansi + (bright ? 8 : 0);
+    need.bold = 0;
+  } else {
+    need.foreground = ansi;
+    need.bold = bright ? 1 : 0;
+  }
+  need.blink = (attribute & 0x80) != 0 ? 1 : 0;
+  return need;
+}
+
+bool satisfies(const Pen& pen, const PenNeed& need) {
+  if (!pen.known) return false;
+  return !differs(need.foreground, pen.foreground) && !differs(need.background, pen.background) &&
+         !differs(need.bold, pen.bold) && !differs(need.blink, pen.blink);
+}
+
+std::optional<PenNeed> combine(const PenNeed& a, const PenNeed& b) {
+  PenNeed both;
+  auto field = [](int x, int y, int& out) {
+    if (x >= 0 && y >= 0 && x != y) return false;
+    out = x >= 0 ? x : y;
+    return true;
+  };
+  if (!field(a.foreground, b.foreground, both.foreground) || !field(a.background, b.background, both.background) ||
+      !field(a.bold, b.bold, both.bold) || !field(a.blink, b.blink, both.blink)) {
+    return std::nullopt;
+  }
+  return both;
+}
+
+void change_pen(Pen& pen, const PenNeed& need, Encoding encoding, std::string& out) {
+  if (satisfies(pen, need)) return;
+  std::optional<std::string> changes = incremental(pen, need, encoding);
+  std::string reset = after_reset(need);
+  if (changes && changes->size() <= reset.size()) {
+    out += "\x1b[" + *changes + "m";
+  } else {
+    out += "\x1b[" + reset + "m";
+    pen = Pen{true, -1, -1, false, false};
+  }
+  take(pen.foreground, need.foreground);
+  take(pen.background, need.background);
+  take(pen.bold, need.bold);
+  take(pen.blink, need.blink);
+}
+
+}  // namespace host
