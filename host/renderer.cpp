@@ -1,28 +1,175 @@
-// Placeholder renderer: redraws every cell; to be replaced by the diffing one.
+// The renderer: picks the shortest of drawing the changes as they are,
+// after a scroll of the print window, or after clearing the screen, then
+// puts the cursor where the frame has it, in its shape.
 #include "host/renderer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "host/render_painter.h"
 
 namespace host {
 
-Renderer::Renderer(TerminalProfile profile) : profile_(profile) {}
+namespace {
 
-std::string Renderer::start() { return "\x1b[?7l\x1b[?25l"; }
+// Clearing first is only worth trying when much of the screen changes.
+constexpr int kClearWorthTrying = 2 * kColumns;
 
-void Renderer::render(const Frame& frame, std::string& out) {
-  out += "\x1b[H";
-  for (int row = 1; row <= kRows; ++row) {
-    out += "\x1b[" + std::to_string(row) + ";1H";
-    for (int column = 1; column <= kColumns; ++column) {
-      unsigned char c = frame.character(row, column);
-      out += (c < 32 || c == 127) ? '.' : static_cast<char>(c);
-    }
-  }
-  out += "\x1b[" + std::to_string(frame.cursor_row) + ";" + std::to_string(frame.cursor_column) + "H";
-  out += frame.cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
-  shown_ = frame;
+CursorPosition frame_cursor(const Frame& frame) {
+  return CursorPosition{std::clamp(frame.cursor_row, 1, kRows), std::clamp(frame.cursor_column, 1, kColumns)};
 }
 
-void Renderer::invalidate() { shown_.reset(); }
+const char* shape_sequence(CursorShape shape) {
+  return shape == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
+}
 
-std::string Renderer::finish() { return "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h"; }
+// The background most of the blank cells of rows `from`..`to` want; the
+// first cell's when none is blank.
+int common_blank_background(const CellLooks& target, int from, int to) {
+  std::array<int, 8> counts{};
+  for (int row = from; row <= to; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const CellLook& look = target[static_cast<std::size_t>(look_index(row, column))];
+      if (look.blank()) ++counts[static_cast<std::size_t>(look.background())];
+    }
+  }
+  auto most = std::max_element(counts.begin(), counts.end());
+  if (*most == 0) return target[static_cast<std::size_t>(look_index(from, 1))].background();
+  return static_cast<int>(most - counts.begin());
+}
+
+int differing_cells(const CellLooks& a, const CellLooks& b, int rows) {
+  int count = 0;
+  for (int i = 0; i < rows * kColumns; ++i) count += a[static_cast<std::size_t>(i)] != b[static_cast<std::size_t>(i)];
+  return count;
+}
+
+}  // namespace
+
+Renderer::Renderer(TerminalProfile profile) : profile_(profile), glyphs_(profile.encoding) {}
+
+std::string Renderer::start() {
+  model_ = TerminalModel{};
+  model_.autowrap_off = true;
+  model_.cursor_visible = false;
+  last_cursor_.reset();
+  return "\x1b[?7l\x1b[?25l";
+}
+
+void Renderer::render(const Frame& frame, std::string& out) {
+  CellLooks target = looks_of(frame);
+  CursorPosition cursor = frame_cursor(frame);
+
+  if (!model_.autowrap_off) {
+    out += "\x1b[?7l";
+    model_.autowrap_off = true;
+  }
+  // Hidden before drawing, shown only once all is drawn.
+  if (!frame.cursor_visible && model_.cursor_visible != false) {
+    out += "\x1b[?25l";
+    model_.cursor_visible = false;
+  }
+
+  Drawing best;
+  if (!model_.cells_known) {
+    best = draw_after_clear(target, cursor);
+  } else {
+    best = draw_changes(target, cursor);
+    if (auto [count, background] = best_scroll(target); count > 0) {
+      Drawing scrolled = draw_after_scroll(target, cursor, count, background);
+      if (scrolled.bytes.size() < best.bytes.size()) best = std::move(scrolled);
+    }
+    if (differing_cells(target, model_.cells, kRows) >= kClearWorthTrying) {
+      Drawing cleared = draw_after_clear(target, cursor);
+      if (cleared.bytes.size() < best.bytes.size()) best = std::move(cleared);
+    }
+  }
+  out += best.bytes;
+  model_ = best.model;
+
+  if (frame.cursor_visible) {
+    if (model_.cursor_shape != frame.cursor_shape) {
+      out += shape_sequence(frame.cursor_shape);
+      model_.cursor_shape = frame.cursor_shape;
+    }
+    if (model_.cursor_visible != true) {
+      out += "\x1b[?25h";
+      model_.cursor_visible = true;
+    }
+  }
+  last_cursor_ = cursor;
+}
+
+void Renderer::invalidate() { model_ = TerminalModel{}; }
+
+std::string Renderer::finish() {
+  std::string out = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h";
+  if (last_cursor_) out += cursor_move(model_.cursor, *last_cursor_);
+  // The terminal is the user's again: nothing of it is known any more.
+  model_ = TerminalModel{};
+  return out;
+}
+
+CellLooks Renderer::looks_of(const Frame& frame) const {
+  CellLooks looks;
+  for (int i = 0; i < kRows * kColumns; ++i) {
+    std::uint8_t glyph = glyphs_.look(frame.cells[static_cast<std::size_t>(2 * i)]);
+    std::uint8_t attribute = frame.cells[static_cast<std::size_t>(2 * i + 1)];
+    looks[static_cast<std::size_t>(i)] = glyph == ' ' ? blank_look((attribute >> 4) & 7) : CellLook{glyph, attribute};
+  }
+  return looks;
+}
+
+Renderer::Drawing Renderer::draw_changes(const CellLooks& target, CursorPosition cursor) const {
+  Drawing drawing{model_, {}};
+  Painter painter(drawing.model, target, glyphs_, profile_.encoding, drawing.bytes);
+  painter.paint_changes();
+  painter.move_to(cursor);
+  return drawing;
+}
+
+Renderer::Drawing Renderer::draw_after_clear(const CellLooks& target, CursorPosition cursor) const {
+  Drawing drawing{model_, {}};
+  Painter painter(drawing.model, target, glyphs_, profile_.encoding, drawing.bytes);
+  painter.erase_display(common_blank_background(target, 1, kRows));
+  painter.paint_changes();
+  painter.move_to(cursor);
+  return drawing;
+}
+
+Renderer::Drawing Renderer::draw_after_scroll(const CellLooks& target, CursorPosition cursor, int count,
+                                              int background) const {
+  Drawing drawing{model_, {}};
+  Painter painter(drawing.model, target, glyphs_, profile_.encoding, drawing.bytes);
+  painter.scroll_print_window(count, background);
+  painter.paint_changes();
+  painter.move_to(cursor);
+  return drawing;
+}
+
+std::pair<int, int> Renderer::best_scroll(const CellLooks& target) const {
+  int best_count = 0;
+  int best_background = 0;
+  int fewest = differing_cells(target, model_.cells, kPrintWindowRows);
+  if (fewest == 0) return {0, 0};
+  for (int count = 1; count < kPrintWindowRows; ++count) {
+    int background = common_blank_background(target, kPrintWindowRows - count + 1, kPrintWindowRows);
+    CellLook fill = blank_look(background);
+    int differing = 0;
+    for (int row = 1; row <= kPrintWindowRows && differing < fewest; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const CellLook& wanted = target[static_cast<std::size_t>(look_index(row, column))];
+        const CellLook& after = row + count <= kPrintWindowRows ? model_.cell(row + count, column) : fill;
+        differing += wanted != after;
+      }
+    }
+    if (differing < fewest) {
+      fewest = differing;
+      best_count = count;
+      best_background = background;
+    }
+  }
+  return {best_count, best_background};
+}
 
 }  // namespace host

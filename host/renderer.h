@@ -1,12 +1,15 @@
 // Turns frames into the bytes that bring a terminal from what it shows to
-// what the frame holds. Pure: bytes out, no I/O. It remembers the frame it
-// last drew and sends only what changed.
+// what the frame holds. Pure: bytes out, no I/O. It remembers what the
+// terminal shows and sends only what changed.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/frame.h"
+#include "host/render_glyphs.h"
+#include "host/render_model.h"
 #include "host/terminal_profile.h"
 
 namespace host {
@@ -17,7 +20,9 @@ class Renderer {
 
   // Sequences that take over the terminal: autowrap off, cursor hidden.
   std::string start();
-  // Appends what brings the terminal to `frame`.
+  // Appends what brings the terminal to `frame`: nothing when it shows it
+  // already. The first frame after start() or invalidate() clears the
+  // terminal first.
   void render(const Frame& frame, std::string& out);
   // The terminal's contents can no longer be trusted: the next render redraws all.
   void invalidate();
@@ -26,8 +31,23 @@ class Renderer {
   std::string finish();
 
  private:
+  // One way of drawing a frame: the bytes and what the terminal shows after them.
+  struct Drawing {
+    TerminalModel model;
+    std::string bytes;
+  };
+  CellLooks looks_of(const Frame& frame) const;
+  Drawing draw_changes(const CellLooks& target, CursorPosition cursor) const;
+  Drawing draw_after_clear(const CellLooks& target, CursorPosition cursor) const;
+  Drawing draw_after_scroll(const CellLooks& target, CursorPosition cursor, int count, int background) const;
+  // The scroll of the print window that leaves the fewest cells to draw, and
+  // the background of the rows it brings in; count 0 when none helps.
+  std::pair<int, int> best_scroll(const CellLooks& target) const;
+
   TerminalProfile profile_;
-  std::optional<Frame> shown_;  // what the terminal shows; none: unknown
+  GlyphTable glyphs_;
+  TerminalModel model_;
+  std::optional<CursorPosition> last_cursor_;  // of the last frame rendered
 };
 
 }  // namespace host
