@@ -1,0 +1,491 @@
+// The renderer read back through libvterm: whatever sequence of frames it
+// is given, the terminal must end up showing exactly the last one, with no
+// byte of a cell ever acting as a control, in as few bytes as it takes.
+#include "host/renderer.h"
+
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <array>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+// ANSI colour number to PC palette index.
+constexpr std::array<int, 8> kPcFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
+constexpr TerminalProfile kCp437{Encoding::Cp437, true};
+
+// The glyph a cell byte should show as.
+char32_t expected_glyph(std::uint8_t byte, Encoding encoding) {
+  if (encoding == Encoding::Utf8) return cp437_glyph(byte);
+  return cp437_glyph(cp437_stand_in(byte));
+}
+
+bool blank_glyph(char32_t glyph) { return glyph == U' '; }
+
+// A 25 x 80 libvterm screen taking the renderer's output as a UTF-8
+// terminal or as a CP437 one (then every byte from 128 up is its CP437 glyph).
+class Terminal {
+ public:
+  explicit Terminal(Encoding encoding) : encoding_(encoding), vt_(vterm_new(kRows, kColumns)) {
+    vterm_set_utf8(vt_.get(), 1);
+    screen_ = vterm_obtain_screen(vt_.get());
+    callbacks_.settermprop = &Terminal::on_termprop;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+
+  void feed(std::string_view bytes) {
+    std::string input;
+    for (char byte : bytes) {
+      auto code = static_cast<std::uint8_t>(byte);
+      if (encoding_ == Encoding::Cp437 && code >= 128) {
+        input += cp437_utf8(code);
+      } else {
+        input += byte;
+      }
+    }
+    vterm_input_write(vt_.get(), input.data(), input.size());
+  }
+
+  VTermScreenCell cell(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return cell;
+  }
+  CursorPosition cursor() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &position);
+    return CursorPosition{position.row + 1, position.col + 1};
+  }
+  bool cursor_visible = true;
+  bool cursor_blinking = true;
+  int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
+
+ private:
+  static int on_termprop(VTermProp prop, VTermValue* value, void* user) {
+    auto& self = *static_cast<Terminal*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self.cursor_visible = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORBLINK) self.cursor_blinking = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORSHAPE) self.cursor_shape = value->number;
+    return 1;
+  }
+  struct Free {
+    void operator()(VTerm* vt) const { vterm_free(vt); }
+  };
+  Encoding encoding_;
+  std::unique_ptr<VTerm, Free> vt_;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+};
+
+int pc_colour(const VTermColor& colour) {
+  if (!VTERM_COLOR_IS_INDEXED(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour) ||
+      colour.indexed.idx > 15) {
+    return -1;  // the terminal's default or no PC colour: never right
+  }
+  return kPcFromAnsi[colour.indexed.idx & 7] | (colour.indexed.idx & 8);
+}
+
+// Every difference between what the terminal shows and the frame, empty
+// when there is none. A blank shows only its background.
+std::string differences(const Terminal& terminal, const Frame& frame, Encoding encoding) {
+  std::ostringstream out;
+  int reported = 0;
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      VTermScreenCell cell = terminal.cell(row, column);
+      char32_t shown = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+      char32_t wanted = expected_glyph(frame.character(row, column), encoding);
+      int attribute = frame.attribute(row, column);
+      int background = pc_colour(cell.bg);
+      bool bad = shown != wanted || background != ((attribute >> 4) & 7);
+      if (!blank_glyph(wanted)) {
+        int foreground = pc_colour(cell.fg);
+        if (encoding == Encoding::Utf8) {
+          bad = bad || cell.attrs.bold != 0;
+        } else if (foreground >= 0) {
+          // Bright is bold on 30..37; 90..97 are not for ANSI-BBS clients.
+          foreground = foreground >= 8 ? -1 : foreground | (cell.attrs.bold != 0 ? 8 : 0);
+        }
+        bad = bad || foreground != (attribute & 15) || (cell.attrs.blink != 0) != ((attribute & 0x80) != 0);
+      }
+      if (bad && reported++ < 8) {
+        out << "row " << row << " column " << column << ": shows U+" << std::hex << static_cast<int>(shown)
+            << " fg " << std::dec << pc_colour(cell.fg) << " bg " << background << " bold " << cell.attrs.bold
+            << " blink " << cell.attrs.blink << "; wants U+" << std::hex << static_cast<int>(wanted) << " attribute "
+            << attribute << std::dec << "\n";
+      }
+    }
+  }
+  CursorPosition cursor = terminal.cursor();
+  if (cursor.row != frame.cursor_row || cursor.column != frame.cursor_column) {
+    out << "cursor at " << cursor.row << "," << cursor.column << "; wants " << frame.cursor_row << ","
+        << frame.cursor_column << "\n";
+  }
+  if (terminal.cursor_visible != frame.cursor_visible) out << "cursor visibility " << terminal.cursor_visible << "\n";
+  if (frame.cursor_visible) {
+    int shape = frame.cursor_shape == CursorShape::Underline ? VTERM_PROP_CURSORSHAPE_UNDERLINE
+                                                             : VTERM_PROP_CURSORSHAPE_BLOCK;
+    if (terminal.cursor_shape != shape) out << "cursor shape " << terminal.cursor_shape << "\n";
+  }
+  return out.str();
+}
+
+// Reads the output as a terminal parses it; gives what is wrong with it:
+// a control byte outside the sequences the renderer means to send, a
+// sequence of another kind, or (UTF-8) a byte that is no glyph.
+std::string stray_bytes(std::string_view bytes, Encoding encoding) {
+  static const std::set<std::string> kFinals = {"m", "H", "A", "B", "C", "D", "X", "K", "J", "L", "M", "r", "l", "h", " q"};
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<std::uint8_t>(bytes[i]);
+    if (byte == 0x1b) {
+      if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return "ESC without [ at " + std::to_string(i);
+      std::size_t j = i + 2;
+      while (j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';' || bytes[j] == '?')) ++j;
+      std::size_t final_start = j;
+      while (j < bytes.size() && bytes[j] == ' ') ++j;
+      if (j >= bytes.size()) return "unfinished sequence at " + std::to_string(i);
+      std::string final_bytes(bytes.substr(final_start, j - final_start + 1));
+      if (!kFinals.contains(final_bytes)) return "unexpected sequence final " + final_bytes;
+      i = j;
+    } else if (byte < 32 || byte == 127) {
+      if (byte != '\r' && byte != '\n' && byte != '\b') return "raw control " + std::to_string(byte) + " at " + std::to_string(i);
+    } else if (byte >= 128 && encoding == Encoding::Utf8) {
+      int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 0;
+      if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size()) return "broken UTF-8 at " + std::to_string(i);
+      char32_t code = byte & (0x7F >> length);
+      for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<std::uint8_t>(bytes[i + k]) & 0x3F);
+      if (code < 0xA0) return "C1 control or overlong form at " + std::to_string(i);
+      i += static_cast<std::size_t>(length - 1);
+    }
+  }
+  return {};
+}
+
+// Frames to draw, edited as the text screen edits its cells.
+struct Canvas {
+  Frame frame;
+  void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    frame.cells[static_cast<std::size_t>(Frame::index(row, column))] = character;
+    frame.cells[static_cast<std::size_t>(Frame::index(row, column) + 1)] = attribute;
+  }
+  void text(int row, int column, std::string_view characters, std::uint8_t attribute) {
+    for (char c : characters) {
+      if (column > kColumns) break;
+      put(row, column++, static_cast<std::uint8_t>(c), attribute);
+    }
+  }
+  void fill(std::uint8_t character, std::uint8_t attribute) {
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) put(row, column, character, attribute);
+    }
+  }
+  // Rows 1..24 up by `count`, the new rows blank in `attribute`; row 25 stays.
+  void scroll(int count, std::uint8_t attribute) {
+    for (int row = 1; row <= 24; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        if (row + count <= 24) {
+          put(row, column, frame.character(row + count, column), frame.attribute(row + count, column));
+        } else {
+          put(row, column, ' ', attribute);
+        }
+      }
+    }
+  }
+  void cursor(int row, int column, bool visible = false, CursorShape shape = CursorShape::Underline) {
+    frame.cursor_row = row;
+    frame.cursor_column = column;
+    frame.cursor_visible = visible;
+    frame.cursor_shape = shape;
+  }
+};
+
+// A renderer wired to a libvterm screen, as the host wires it to a terminal.
+struct Rig {
+  explicit Rig(TerminalProfile profile) : renderer(profile), terminal(profile.encoding), encoding(profile.encoding) {
+    send(renderer.start());
+  }
+  // Renders and gives the bytes it took.
+  std::string draw(const Frame& frame) {
+    std::string out;
+    renderer.render(frame, out);
+    send(out);
+    return out;
+  }
+  void send(const std::string& bytes) {
+    EXPECT_EQ(stray_bytes(bytes, encoding), "");
+    terminal.feed(bytes);
+  }
+  std::string differences_from(const Frame& frame) const { return differences(terminal, frame, encoding); }
+
+  Renderer renderer;
+  Terminal terminal;
+  Encoding encoding;
+};
+
+class RendererTest : public ::testing::TestWithParam<TerminalProfile> {};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, RendererTest, ::testing::Values(kUtf8, kCp437),
+                         [](const auto& info) { return info.param.encoding == Encoding::Utf8 ? "Utf8" : "Cp437"; });
+
+TEST_P(RendererTest, EveryByteAndEveryAttributeShowsAsItsGlyphAndColours) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  for (int i = 0; i < 256; ++i) {
+    canvas.put(1 + i / 80, 1 + i % 80, static_cast<std::uint8_t>(i), 0x1E);           // every byte
+    canvas.put(5 + i / 80, 1 + i % 80, static_cast<std::uint8_t>('A' + i % 26), static_cast<std::uint8_t>(i));  // every attribute
+    canvas.put(9 + i / 80, 1 + i % 80, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i));
+  }
+  canvas.cursor(25, 80);
+  rig.draw(canvas.frame);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+}
+
+TEST_P(RendererTest, TheBottomRightCellNeverScrollsTheTerminal) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  for (int row = 1; row <= kRows; ++row) canvas.text(row, 1, std::string(80, static_cast<char>('a' + row)), 0x17);
+  canvas.put(25, 80, 0xDB, 0x4F);
+  canvas.cursor(25, 80);
+  rig.draw(canvas.frame);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+  // Changing only the last cell leaves the cursor there (autowrap off).
+  canvas.put(25, 80, 'Z', 0x4F);
+  std::string bytes = rig.draw(canvas.frame);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+  EXPECT_LE(bytes.size(), 4u) << bytes;
+}
+
+TEST_P(RendererTest, AnUnchangedFrameCostsNothing) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  canvas.text(3, 10, "Name: ", 0x07);
+  canvas.cursor(3, 16, true, CursorShape::HalfBlock);
+  rig.draw(canvas.frame);
+  EXPECT_EQ(rig.draw(canvas.frame), "");
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+}
+
+TEST_P(RendererTest, ATypedCharacterAtTheCursorCostsItsGlyphOnly) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  canvas.fill(' ', 0x1F);
+  canvas.text(13, 5, "File: ", 0x1E);
+  canvas.text(13, 11, "READM", 0x1F);
+  canvas.cursor(13, 16, true);
+  rig.draw(canvas.frame);
+  canvas.text(13, 16, "E", 0x1F);
+  canvas.cursor(13, 17, true);
+  EXPECT_EQ(rig.draw(canvas.frame), "E");
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+  // Backspace: the cursor steps back over a blank.
+  canvas.text(13, 16, " ", 0x1F);
+  canvas.cursor(13, 16, true);
+  EXPECT_LE(rig.draw(canvas.frame).size(), 3u);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+}
+
+TEST_P(RendererTest, AScrollOfThePrintWindowIsSentAsAScroll) {
+  Canvas canvas;
+  for (int row = 1; row <= 24; ++row) canvas.text(row, 2, "Request line " + std::to_string(row) + " with its text", 0x07);
+  canvas.text(25, 1, "Status line that never moves", 0x70);
+  canvas.cursor(24, 1);
+  Rig rig(GetParam());
+  rig.draw(canvas.frame);
+  Rig unscrolled(GetParam());
+  unscrolled.draw(canvas.frame);
+
+  // What drawing the new row costs on its own, where it is.
+  std::string new_row = " FILE.ZIP  Some description  Mailbox";
+  Canvas row_only = canvas;
+  row_only.text(24, 1, new_row + std::string(80 - new_row.size(), ' '), 0x0F);
+  std::size_t row_cost = unscrolled.draw(row_only.frame).size();
+
+  canvas.scroll(1, 0x07);
+  canvas.text(24, 1, new_row, 0x0F);
+  std::string bytes = rig.draw(canvas.frame);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+  // UTF-8 terminals delete and insert lines; ANSI-BBS clients, to whom
+  // CSI M may be music, get a scroll region.
+  std::size_t overhead = GetParam().encoding == Encoding::Utf8 ? 16 : 24;
+  EXPECT_LT(bytes.size(), row_cost + overhead) << bytes;
+
+  // Three rows at once, brought in on a blue background.
+  canvas.scroll(3, 0x17);
+  canvas.text(23, 1, "last but one", 0x1F);
+  bytes = rig.draw(canvas.frame);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+  EXPECT_LT(bytes.size(), 80u) << bytes;
+}
+
+TEST_P(RendererTest, CursorShapeAndVisibilityFollowTheFrame) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  canvas.cursor(13, 20);
+  rig.draw(canvas.frame);
+  EXPECT_FALSE(rig.terminal.cursor_visible);
+
+  canvas.cursor(13, 20, true, CursorShape::Underline);
+  EXPECT_EQ(rig.draw(canvas.frame), "\x1b[4 q\x1b[?25h");
+  canvas.cursor(13, 20, true, CursorShape::HalfBlock);
+  EXPECT_EQ(rig.draw(canvas.frame), "\x1b[2 q");
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+  EXPECT_FALSE(rig.terminal.cursor_blinking);
+
+  // Hidden and shown again in the same shape: only the visibility goes out.
+  canvas.cursor(13, 20, false, CursorShape::HalfBlock);
+  EXPECT_EQ(rig.draw(canvas.frame), "\x1b[?25l");
+  canvas.cursor(13, 20, true, CursorShape::HalfBlock);
+  EXPECT_EQ(rig.draw(canvas.frame), "\x1b[?25h");
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+}
+
+TEST_P(RendererTest, FinishGivesTheTerminalBack) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  canvas.fill(' ', 0x1F);
+  canvas.text(10, 1, "Blinking bright", 0x9E);
+  canvas.cursor(12, 7, true, CursorShape::HalfBlock);
+  rig.draw(canvas.frame);
+  rig.send(rig.renderer.finish());
+  EXPECT_TRUE(rig.terminal.cursor_visible);
+  EXPECT_TRUE(rig.terminal.cursor_blinking);  // the terminal's default shape
+  EXPECT_EQ(rig.terminal.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(rig.terminal.cursor(), (CursorPosition{12, 7}));
+  // Colours are the default ones again and a full row wraps.
+  rig.send("\x1b[12;1H" + std::string(81, 'x'));
+  VTermScreenCell cell = rig.terminal.cell(13, 1);
+  EXPECT_EQ(cell.chars[0], static_cast<std::uint32_t>('x'));
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+  EXPECT_EQ(cell.attrs.blink, 0u);
+  EXPECT_EQ(cell.attrs.bold, 0u);
+}
+
+TEST_P(RendererTest, AfterInvalidateTheWholeScreenIsRedrawn) {
+  Rig rig(GetParam());
+  Canvas canvas;
+  canvas.fill(' ', 0x17);
+  canvas.text(1, 1, "Header", 0x1F);
+  canvas.cursor(2, 1);
+  rig.draw(canvas.frame);
+  // Someone else scribbles on the terminal.
+  rig.terminal.feed("\x1b[?7h\x1b[1;5;33;42m\x1b[5;5Hjunk\x1b[0m\x1b[?25h\x1b[2J\x1b[30;47m" + std::string(200, '#'));
+  rig.renderer.invalidate();
+  rig.draw(canvas.frame);
+  EXPECT_EQ(rig.differences_from(canvas.frame), "");
+}
+
+// The parameters of every SGR sequence in `bytes`, in order.
+std::vector<std::string> sgr_parameters(std::string_view bytes) {
+  std::vector<std::string> found;
+  for (std::size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+    std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    if (end != std::string_view::npos && bytes[end] == 'm') found.emplace_back(bytes.substr(at + 2, end - at - 2));
+  }
+  return found;
+}
+
+// Bright foregrounds: 90..97 for UTF-8 terminals, bold for ANSI-BBS ones.
+TEST(Renderer, BrightColoursAsEachTerminalKindExpects) {
+  Canvas canvas;
+  canvas.text(1, 1, "W", 0x0F);
+  canvas.cursor(1, 2);
+  std::string utf8;
+  Renderer(kUtf8).render(canvas.frame, utf8);
+  EXPECT_EQ(sgr_parameters(utf8), (std::vector<std::string>{"0;97;40"})) << utf8;
+  std::string cp437;
+  Renderer(kCp437).render(canvas.frame, cp437);
+  EXPECT_EQ(sgr_parameters(cp437), (std::vector<std::string>{"0;1;37;40"})) << cp437;
+}
+
+// ANSI-BBS clients know SGR 0, 1, 5 and the colours: bold and blink go off
+// with a reset, never with 22 or 25. UTF-8 terminals take 22 and 25.
+TEST(Renderer, BoldAndBlinkGoOffAsEachTerminalKindExpects) {
+  Canvas canvas;
+  canvas.text(1, 1, "B", 0x8F);
+  canvas.text(1, 2, "n", 0x07);
+  std::string cp437;
+  Renderer(kCp437).render(canvas.frame, cp437);
+  EXPECT_EQ(sgr_parameters(cp437), (std::vector<std::string>{"0;1;5;37;40", "0;37;40"})) << cp437;
+  std::string utf8;
+  Renderer(kUtf8).render(canvas.frame, utf8);
+  EXPECT_EQ(sgr_parameters(utf8), (std::vector<std::string>{"0;5;97;40", "25;37"})) << utf8;
+}
+
+// Random edits, scrolls, clears, colours and cursor changes from a fixed
+// seed; after every frame the terminal must show exactly that frame.
+TEST_P(RendererTest, RandomFrameSequencesAreShownExactly) {
+  std::mt19937 random(20261223);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  // Small alphabets make runs of equal cells and attributes, as real screens have.
+  auto attribute = [&] {
+    static constexpr std::array<std::uint8_t, 6> kCommon = {0x07, 0x0F, 0x1F, 0x17, 0x4E, 0x70};
+    return pick(3) == 0 ? static_cast<std::uint8_t>(pick(256)) : kCommon[static_cast<std::size_t>(pick(6))];
+  };
+  auto character = [&] {
+    return pick(4) == 0 ? static_cast<std::uint8_t>(pick(256)) : static_cast<std::uint8_t>(" .aZ\xCD\xB3"[pick(6)]);
+  };
+
+  for (int sequence = 0; sequence < 300; ++sequence) {
+    Rig rig(GetParam());
+    Canvas canvas;
+    for (int step = 0; step < 8; ++step) {
+      int edits = 1 + pick(6);
+      for (int edit = 0; edit < edits; ++edit) {
+        switch (pick(7)) {
+          case 0:
+            canvas.put(1 + pick(kRows), 1 + pick(kColumns), character(), attribute());
+            break;
+          case 1: {
+            int row = 1 + pick(kRows);
+            int column = 1 + pick(kColumns);
+            std::uint8_t a = attribute();
+            for (int n = pick(81); n > 0 && column <= kColumns; --n) canvas.put(row, column++, character(), a);
+            break;
+          }
+          case 2:
+            canvas.scroll(1 + pick(pick(2) == 0 ? 3 : 23), attribute());
+            break;
+          case 3:
+            if (pick(4) == 0) canvas.fill(pick(2) == 0 ? ' ' : character(), attribute());
+            break;
+          case 4: {
+            int row = 1 + pick(kRows);
+            std::uint8_t c = character();
+            std::uint8_t a = attribute();
+            for (int column = 1 + pick(kColumns); column <= kColumns; ++column) canvas.put(row, column, c, a);
+            break;
+          }
+          case 5:
+            canvas.cursor(1 + pick(kRows), 1 + pick(kColumns), pick(2) == 0,
+                          pick(2) == 0 ? CursorShape::Underline : CursorShape::HalfBlock);
+            break;
+          default:
+            if (pick(10) == 0) {
+              rig.terminal.feed("\x1b[7;3H\x1b[1;5;31;46mjunk\x1b[?25h");
+              rig.renderer.invalidate();
+            }
+            break;
+        }
+      }
+      rig.draw(canvas.frame);
+      std::string wrong = rig.differences_from(canvas.frame);
+      ASSERT_EQ(wrong, "") << "sequence " << sequence << " step " << step;
+      ASSERT_EQ(rig.draw(canvas.frame), "") << "sequence " << sequence << " step " << step;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host
