@@ -1,0 +1,186 @@
+// POSIX file operations for the text files.
+#include "host/host_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr int kAccessFlags[] = {O_RDONLY, O_RDWR, O_WRONLY};
+
+// The gaps between two tries for a lock grow up to this, so a long wait costs
+// a few wake-ups per second and a short one is noticed quickly.
+constexpr std::chrono::milliseconds kLongestLockNap{20};
+
+void nap(std::chrono::nanoseconds length) {
+  timespec request{static_cast<time_t>(length.count() / 1000000000), static_cast<long>(length.count() % 1000000000)};
+  while (nanosleep(&request, &request) != 0 && errno == EINTR) {
+  }
+}
+
+int open_retrying(const char* path, int flags, mode_t mode = 0) {
+  int descriptor;
+  do {
+    descriptor = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+OpenOutcome outcome_of(int descriptor) {
+  OpenOutcome outcome;
+  if (descriptor < 0) {
+    outcome.error = errno;
+  } else {
+    outcome.handle = FileHandle(descriptor);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = other.release();
+  }
+  return *this;
+}
+
+int FileHandle::release() {
+  int descriptor = descriptor_;
+  descriptor_ = -1;
+  return descriptor;
+}
+
+int FileHandle::close() {
+  if (descriptor_ < 0) return EBADF;
+  // Linux frees the descriptor even when close reports an error, so it is
+  // never closed twice.
+  int result = ::close(release());
+  return result == 0 || errno == EINTR ? 0 : errno;
+}
+
+OpenOutcome open_existing(const std::string& path, FileAccess access) {
+  return outcome_of(open_retrying(path.c_str(), kAccessFlags[static_cast<int>(access)]));
+}
+
+OpenOutcome create_file(const std::string& path) {
+  return outcome_of(open_retrying(path.c_str(), O_RDWR | O_CREAT, 0666));
+}
+
+int file_kind(const FileHandle& handle, FileKind& kind) {
+  struct stat status {};
+  if (fstat(handle.descriptor(), &status) != 0) return errno;
+  kind.character_device = S_ISCHR(status.st_mode);
+  kind.directory = S_ISDIR(status.st_mode);
+  return 0;
+}
+
+int lock_file(const FileHandle& handle, LockKind kind, std::chrono::milliseconds wait) {
+  int operation = (kind == LockKind::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  std::chrono::nanoseconds gap = std::chrono::milliseconds(1);
+  for (;;) {
+    if (flock(handle.descriptor(), operation) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return errno;
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return EWOULDBLOCK;
+    nap(std::min<std::chrono::nanoseconds>(gap, deadline - now));
+    gap = std::min<std::chrono::nanoseconds>(gap * 2, kLongestLockNap);
+  }
+}
+
+IoOutcome read_bytes(const FileHandle& handle, std::uint8_t* data, std::size_t size) {
+  for (;;) {
+    ssize_t got = ::read(handle.descriptor(), data, size);
+    if (got >= 0) return {static_cast<std::size_t>(got), 0};
+    if (errno != EINTR) return {0, errno};
+  }
+}
+
+IoOutcome write_bytes(const FileHandle& handle, const std::uint8_t* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t put = ::write(handle.descriptor(), data + done, size - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return {done, errno};
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return {done, 0};
+}
+
+IoOutcome write_bytes_at(const FileHandle& handle, const std::uint8_t* data, std::size_t size,
+                         std::int64_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t put = ::pwrite(handle.descriptor(), data + done, size - done, static_cast<off_t>(offset + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return {done, errno};
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  return {done, 0};
+}
+
+SeekOutcome seek(const FileHandle& handle, std::int64_t offset, SeekFrom from) {
+  constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  off_t position = lseek(handle.descriptor(), static_cast<off_t>(offset), kWhence[static_cast<int>(from)]);
+  if (position < 0) return {0, errno};
+  return {static_cast<std::int64_t>(position), 0};
+}
+
+int truncate_file(const FileHandle& handle, std::int64_t length) {
+  for (;;) {
+    if (ftruncate(handle.descriptor(), static_cast<off_t>(length)) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+int sync_data(const FileHandle& handle) {
+  if (fdatasync(handle.descriptor()) == 0) return 0;
+  return errno == EINVAL || errno == EROFS ? 0 : errno;
+}
+
+bool is_directory(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string parent_of(const std::string& path) {
+  std::string trimmed = path;
+  while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+  auto slash = trimmed.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return trimmed.substr(0, slash);
+}
+
+std::optional<std::string> working_directory() {
+  std::vector<char> buffer(256);
+  for (;;) {
+    if (getcwd(buffer.data(), buffer.size()) != nullptr) return std::string(buffer.data());
+    if (errno != ERANGE || buffer.size() >= (1u << 16)) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace host
