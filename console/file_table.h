@@ -2,31 +2,46 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "host/host_file.h"
 
 namespace console {
 
 enum class FileMode { Input, Append };
 
 constexpr int kFileBufferSize = 512;
+constexpr int kAppendWindow = 128;
 
 struct OpenFile {
   int number = 0;
   FileMode mode = FileMode::Input;
-  int handle = -1;                 // host file descriptor
+  host::FileHandle handle;
   std::string normalised_name;     // to recognise a second opening
   std::array<std::uint8_t, kFileBufferSize> buffer{};
   int count = 0;                   // valid bytes when reading
   int position = 0;                // next byte to read, or next free byte when writing
   bool data_remains = true;
   bool device = false;             // a character device rather than a disk file
+
+  // What undoes an append that cannot be written completely: the length the
+  // file had and the bytes from the write start up to it (within the append
+  // window), as they were before anything was written.
+  std::int64_t original_length = 0;
+  std::int64_t write_start = 0;
+  std::array<std::uint8_t, kAppendWindow> overwritten{};
+  int overwritten_count = 0;
+  bool written = false;            // output reached the host during this opening
 };
 
 struct FileTable {
   std::map<int, std::unique_ptr<OpenFile>> open;
+  // How long an open waits for another program's conflicting lock.
+  std::chrono::milliseconds lock_wait{5000};
 };
 
 }  // namespace console

@@ -1,17 +1,175 @@
-// Placeholder until the text files are built: nothing is ever open.
+// Opening, measuring and closing text files: names to host files, the
+// locks that keep several nodes apart, the append search, the last
+// write-out at close.
 #include "console/files.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <memory>
+
+#include "console/file_buffer.h"
+#include "console/file_errors.h"
+#include "console/file_names.h"
 #include "console/termination.h"
+#include "host/dos_path.h"
 
 namespace console {
 
-void open_input(Console& console, std::string_view, int, Where where) { fatal_error(console, 53, where); }
-void open_append(Console& console, std::string_view, int, Where where) { fatal_error(console, 75, where); }
-bool at_end(Console& console, int, Where where) { fatal_error(console, 52, where); }
-std::string read_file_line(Console& console, int, Where where) { fatal_error(console, 52, where); }
-void write_file_line(Console& console, int, std::string_view, Where where) { fatal_error(console, 52, where); }
-std::uint32_t file_length(Console& console, int, Where where) { fatal_error(console, 52, where); }
-void close_file(Console&, int, Where) {}
-void close_all_files(Console& console, Where) { console.files.open.clear(); }
+namespace {
+
+constexpr int kLastFileNumber = 255;
+constexpr int kBadFileNameOrNumber = 52;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kBadRecordNumber = 63;
+constexpr int kPathFileAccessError = 75;
+constexpr int kFileNotFound = 53;
+constexpr int kPathNotFound = 76;
+
+// A missing file is "File not found" when its directory exists, else "Path
+// not found"; every other host error goes by the table.
+int open_error(FileOperation operation, int host_error, const std::string& path) {
+  if (host_error == ENOENT) return host::is_directory(host::parent_of(path)) ? kFileNotFound : kPathNotFound;
+  return run_time_error_for(operation, host_error);
+}
+
+host::FileHandle open_for_input(Console& console, const std::string& path, Where where) {
+  host::OpenOutcome opened = host::open_existing(path, host::FileAccess::Read);
+  if (opened.error != 0) fatal_error(console, open_error(FileOperation::OpenInput, opened.error, path), where);
+  return std::move(opened.handle);
+}
+
+host::FileHandle open_for_append(Console& console, const std::string& path, Where where) {
+  host::OpenOutcome opened = host::open_existing(path, host::FileAccess::ReadWrite);
+  if (opened.error == 0) return std::move(opened.handle);
+  if (opened.error == EACCES || opened.error == EPERM) {
+    // The second try, for writing only: even when it works the file is
+    // given up, since appending must read the file's tail.
+    host::OpenOutcome write_only = host::open_existing(path, host::FileAccess::Write);
+    fatal_error(console, kPathFileAccessError, where);
+  }
+  if (opened.error != ENOENT) fatal_error(console, open_error(FileOperation::OpenAppend, opened.error, path), where);
+  if (!host::is_directory(host::parent_of(path))) fatal_error(console, kPathNotFound, where);
+  host::OpenOutcome created = host::create_file(path);
+  if (created.error != 0) fatal_error(console, run_time_error_for(FileOperation::Create, created.error), where);
+  return std::move(created.handle);
+}
+
+// The append search: writing starts at the first Ctrl-Z within the last 128
+// bytes, else at the end. What lies from there to the end is kept, so that
+// an append that fails can be undone.
+void start_append(Console& console, OpenFile& file, Where where) {
+  auto fail = [&](int host_error) { fatal_error(console, run_time_error_for(FileOperation::OpenAppend, host_error), where); };
+  host::SeekOutcome end = host::seek(file.handle, 0, host::SeekFrom::End);
+  if (end.error != 0) fail(end.error);
+  std::int64_t length = end.position;
+  std::int64_t window_start = std::max<std::int64_t>(0, length - kAppendWindow);
+  int window_size = 0;
+  if (length > 0) {
+    host::SeekOutcome moved = host::seek(file.handle, window_start, host::SeekFrom::Start);
+    if (moved.error != 0) fail(moved.error);
+    while (window_size < length - window_start) {
+      host::IoOutcome got = host::read_bytes(file.handle, file.buffer.data() + window_size,
+                                             static_cast<std::size_t>(length - window_start - window_size));
+      if (got.error != 0) fail(got.error);
+      if (got.count == 0) break;
+      window_size += static_cast<int>(got.count);
+    }
+  }
+  auto window_end = file.buffer.begin() + window_size;
+  auto mark = std::find(file.buffer.begin(), window_end, kEndOfData);
+  file.original_length = length;
+  file.write_start = window_start + (mark - file.buffer.begin());
+  file.overwritten_count = static_cast<int>(std::copy(mark, window_end, file.overwritten.begin()) - file.overwritten.begin());
+  host::SeekOutcome moved = host::seek(file.handle, file.write_start, host::SeekFrom::Start);
+  if (moved.error != 0) fail(moved.error);
+  file.count = 0;
+  file.position = 0;
+}
+
+void open_file(Console& console, std::string_view name, int number, FileMode mode, Where where) {
+  NormalisedName normalised = normalise_file_name(name, host::working_directory());
+  if (normalised.error != 0) fatal_error(console, normalised.error, where);
+  if (number < 1 || number > kLastFileNumber) fatal_error(console, kBadFileNameOrNumber, where);
+  FileTable& files = console.files;
+  if (files.open.count(number) != 0) fatal_error(console, kFileAlreadyOpen, where);
+  bool already_open = false;  // under another number
+  for (const auto& [open_number, open] : files.open) already_open |= open->normalised_name == normalised.name;
+  if (mode == FileMode::Append && already_open) fatal_error(console, kFileAlreadyOpen, where);
+
+  std::string path = host::host_path_for(normalised.spelling);
+  auto file = std::make_unique<OpenFile>();
+  file->number = number;
+  file->mode = mode;
+  file->normalised_name = normalised.name;
+  file->handle = mode == FileMode::Input ? open_for_input(console, path, where) : open_for_append(console, path, where);
+  FileOperation operation = mode == FileMode::Input ? FileOperation::OpenInput : FileOperation::OpenAppend;
+
+  host::FileKind kind;
+  if (int error = host::file_kind(file->handle, kind); error != 0) {
+    fatal_error(console, run_time_error_for(operation, error), where);
+  }
+  if (kind.directory) fatal_error(console, kPathFileAccessError, where);
+  file->device = kind.character_device;
+  // Readers share the file; an appender has it alone until it closes, so
+  // requests placed on several nodes at once each stay whole. A file this
+  // run holds already is not locked again: the locks keep other programs
+  // out, not this one.
+  if (!file->device && !already_open) {
+    host::LockKind lock = mode == FileMode::Input ? host::LockKind::Shared : host::LockKind::Exclusive;
+    if (int error = host::lock_file(file->handle, lock, files.lock_wait); error != 0) {
+      fatal_error(console, run_time_error_for(operation, error), where);
+    }
+  }
+  if (!file->device && mode == FileMode::Append) start_append(console, *file, where);
+  files.open[number] = std::move(file);
+}
+
+}  // namespace
+
+void open_input(Console& console, std::string_view name, int number, Where where) {
+  open_file(console, name, number, FileMode::Input, where);
+}
+
+void open_append(Console& console, std::string_view name, int number, Where where) {
+  open_file(console, name, number, FileMode::Append, where);
+}
+
+std::uint32_t file_length(Console& console, int number, Where where) {
+  OpenFile& file = numbered_file(console, number, where);
+  if (file.device) return 1;
+  if (file.mode == FileMode::Append) write_out(console, file, where);
+  host::SeekOutcome here = host::seek(file.handle, 0, host::SeekFrom::Current);
+  host::SeekOutcome end = host::seek(file.handle, 0, host::SeekFrom::End);
+  host::SeekOutcome back = host::seek(file.handle, here.position, host::SeekFrom::Start);
+  if (here.error != 0 || end.error != 0 || back.error != 0) fatal_error(console, kBadRecordNumber, where);
+  // A length beyond 32 bits is shown as the largest count rather than cut
+  // to its low bits, which could make a full file look empty.
+  return static_cast<std::uint32_t>(std::min<std::int64_t>(end.position, std::numeric_limits<std::uint32_t>::max()));
+}
+
+void close_file(Console& console, int number, Where where) {
+  auto found = console.files.open.find(number);
+  if (found == console.files.open.end()) return;
+  OpenFile& file = *found->second;
+  if (file.mode == FileMode::Append && !file.device) {
+    write_out(console, file, where);
+    // Synced while the append can still be undone and the lock is held.
+    if (file.written) {
+      if (int error = host::sync_data(file.handle); error != 0) {
+        abandon_file(console, file, run_time_error_for(FileOperation::Close, error), where);
+      }
+    }
+  }
+  std::unique_ptr<OpenFile> closing = std::move(found->second);
+  console.files.open.erase(found);
+  if (int error = closing->handle.close(); error != 0) {
+    fatal_error(console, run_time_error_for(FileOperation::Close, error), where);
+  }
+}
+
+void close_all_files(Console& console, Where where) {
+  while (!console.files.open.empty()) close_file(console, console.files.open.begin()->first, where);
+}
 
 }  // namespace console

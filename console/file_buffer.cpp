@@ -1,0 +1,83 @@
+// The file buffer and the undo of a failed append.
+#include "console/file_buffer.h"
+
+#include "console/file_errors.h"
+#include "console/termination.h"
+
+namespace console {
+
+namespace {
+
+constexpr int kBadFileNameOrNumber = 52;
+constexpr int kDiskFull = 61;
+constexpr int kDeviceIoError = 57;
+
+// Puts the file back to its length and bytes from before the append. Best
+// effort: the error that brought us here is what gets reported.
+void undo_append(OpenFile& file) {
+  if (file.device || !file.written) return;
+  host::truncate_file(file.handle, file.original_length);
+  host::write_bytes_at(file.handle, file.overwritten.data(), static_cast<std::size_t>(file.overwritten_count),
+                       file.write_start);
+}
+
+}  // namespace
+
+OpenFile& numbered_file(Console& console, int number, Where where) {
+  auto found = console.files.open.find(number);
+  if (found == console.files.open.end()) fatal_error(console, kBadFileNameOrNumber, where);
+  return *found->second;
+}
+
+std::optional<std::uint8_t> read_byte(Console& console, OpenFile& file, Where where) {
+  if (!file.data_remains) return std::nullopt;
+  if (file.position == file.count) {
+    // A character device is read one byte at a time, so that nothing is
+    // taken from it before it is asked for.
+    std::size_t wanted = file.device ? 1 : file.buffer.size();
+    host::IoOutcome got = host::read_bytes(file.handle, file.buffer.data(), wanted);
+    if (got.error != 0) fatal_error(console, run_time_error_for(FileOperation::Read, got.error, file.device), where);
+    file.count = static_cast<int>(got.count);
+    file.position = 0;
+    if (got.count == 0) {
+      file.data_remains = false;
+      return std::nullopt;
+    }
+  }
+  std::uint8_t byte = file.buffer[static_cast<std::size_t>(file.position++)];
+  if (byte == kEndOfData && !file.device) {
+    put_back(file);
+    file.data_remains = false;
+    return std::nullopt;
+  }
+  return byte;
+}
+
+void store_byte(Console& console, OpenFile& file, std::uint8_t byte, Where where) {
+  if (file.position == kFileBufferSize) write_out(console, file, where);
+  file.buffer[static_cast<std::size_t>(file.position++)] = byte;
+  if (file.device) write_out(console, file, where);
+}
+
+void write_out(Console& console, OpenFile& file, Where where) {
+  if (file.position == 0) return;
+  auto size = static_cast<std::size_t>(file.position);
+  file.written = true;
+  host::IoOutcome put = host::write_bytes(file.handle, file.buffer.data(), size);
+  if (put.error == 0 && put.count == size) {
+    file.position = 0;
+    return;
+  }
+  int error = put.error != 0 ? run_time_error_for(FileOperation::Write, put.error, file.device)
+                             : (file.device ? kDeviceIoError : kDiskFull);
+  abandon_file(console, file, error, where);
+}
+
+void abandon_file(Console& console, OpenFile& file, int error, Where where) {
+  undo_append(file);
+  int number = file.number;
+  console.files.open.erase(number);  // closes the handle, which lets go of its lock
+  fatal_error(console, error, where);
+}
+
+}  // namespace console

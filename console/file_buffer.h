@@ -1,0 +1,37 @@
+// The 512-byte file buffer between the text-file operations and the host:
+// reading a byte (with the end-of-data mark), storing a byte, writing the
+// buffer out, and giving up an append file whose output cannot be written.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/console.h"
+#include "console/error_location.h"
+#include "console/file_table.h"
+
+namespace console {
+
+constexpr std::uint8_t kEndOfData = 26;  // Ctrl-Z
+
+// The open file under `number`; error 52 when there is none.
+OpenFile& numbered_file(Console& console, int number, Where where);
+
+// The next readable byte; none at the physical end or at the end-of-data
+// mark (which stays unread), and none ever after.
+std::optional<std::uint8_t> read_byte(Console& console, OpenFile& file, Where where);
+// Makes the byte just read the next one again.
+inline void put_back(OpenFile& file) { --file.position; }
+
+// Stores one output byte; a full buffer is written out first, and a
+// character device takes every byte at once.
+void store_byte(Console& console, OpenFile& file, std::uint8_t byte, Where where);
+// Gives the buffered output to the host. When it cannot all be written the
+// file is put back as it was before the append, closed and freed, and the run
+// ends with the error.
+void write_out(Console& console, OpenFile& file, Where where);
+// Undoes whatever this opening wrote, closes and frees the file, and ends
+// the run with `error`.
+[[noreturn]] void abandon_file(Console& console, OpenFile& file, int error, Where where);
+
+}  // namespace console

@@ -1,0 +1,34 @@
+// DOS file names as the file operations see them: drive, current directory,
+// upper case, the characters and components a name may hold.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+constexpr std::size_t kLongestNormalisedName = 129;
+
+struct NormalisedName {
+  int error = 0;         // 0, or the run-time error: 52, 64 or 68
+  std::string name;      // "C:\BBS\FILEREQ.BBS": drive, full path, a to z in upper case
+  std::string spelling;  // the same path with the letters as spelled, to create a new file by
+};
+
+// Normalises `name` with drive C current and `working_directory` (a host
+// path, none when it cannot be read) as the current directory of drive C;
+// every other drive's current directory is its root.
+//
+// The working directory is written as a DOS path: its "/" become "\" and
+// each of its components must obey the rules of a directory name. A working
+// directory that cannot be written so (a component with a forbidden
+// character, a second dot or a leading dot) counts as a current directory
+// that cannot be read: error 68, but only for names that need it.
+//
+// No device can be chosen on this host: the device names with a colon
+// ("KYBD:", "SCRN:", "CONS:", "COMn:", "LPTn:", "PIPE:") are error 68, and so
+// is a drive that is not a letter.
+NormalisedName normalise_file_name(std::string_view name, const std::optional<std::string>& working_directory);
+
+}  // namespace console
