@@ -1,0 +1,19 @@
+// The program's environment as DOS hands it out: entries asked for by
+// number, in their stored order.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "console/error_location.h"
+
+namespace console {
+
+constexpr int kLastEnvironmentEntry = 255;
+
+// Entry `number` (1 to 255), name, equals sign and value together; the empty
+// text past the last entry. Any other number is error 5, so an environment
+// of 255 entries or more cannot be scanned to its end.
+std::string environment_entry(Console& console, int number, Where where = Where::current());
+
+}  // namespace console
