@@ -1,0 +1,261 @@
+#include "host/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace host {
+
+// Failures show key events as character/scan.
+void PrintTo(const KeyEvent& key, std::ostream* out) { *out << int(key.character) << "/" << int(key.scan); }
+
+namespace {
+
+using namespace std::chrono_literals;
+using Events = std::vector<KeyEvent>;
+
+constexpr TimePoint kStart{};
+
+KeyEvent ext(std::uint8_t scan) { return KeyEvent{0, scan}; }
+KeyEvent chr(std::uint8_t character, std::uint8_t scan = 0) { return KeyEvent{character, scan}; }
+
+// Everything the decoder gives for `bytes` once any escape wait has passed.
+Events decode(std::string_view bytes, DecoderOptions options = {}) {
+  KeyDecoder decoder(options);
+  decoder.feed(bytes, kStart);
+  Events events;
+  while (auto event = decoder.next(kStart + 1s)) events.push_back(*event);
+  return events;
+}
+
+struct Case {
+  const char* what;
+  std::string_view bytes;
+  Events expected;
+};
+
+void expect_cases(const std::vector<Case>& cases, DecoderOptions options = {}) {
+  for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, options), c.expected) << c.what;
+}
+
+TEST(KeyDecoder, XtermAndVte) {
+  expect_cases({
+      {"arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {ext(72), ext(80), ext(77), ext(75)}},
+      {"arrows, application mode", "\x1bOA\x1bOB\x1bOC\x1bOD", {ext(72), ext(80), ext(77), ext(75)}},
+      {"Home End", "\x1b[H\x1b[F", {ext(71), ext(79)}},
+      {"Home End, application mode", "\x1bOH\x1bOF", {ext(71), ext(79)}},
+      {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ext(82), ext(83), ext(73), ext(81)}},
+      {"F1-F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {ext(59), ext(60), ext(61), ext(62)}},
+      {"F5-F12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+       {ext(63), ext(64), ext(65), ext(66), ext(67), ext(68), ext(133), ext(134)}},
+      {"Shift+Tab", "\x1b[Z", {ext(15)}},
+  });
+}
+
+TEST(KeyDecoder, XtermModifierParameters) {
+  expect_cases({
+      {"Ctrl+Left Ctrl+Right", "\x1b[1;5D\x1b[1;5C", {ext(115), ext(116)}},
+      {"Ctrl+Up Ctrl+Down", "\x1b[1;5A\x1b[1;5B", {ext(141), ext(145)}},
+      {"Ctrl+Home Ctrl+End", "\x1b[1;5H\x1b[1;5F", {ext(119), ext(117)}},
+      {"Ctrl+PgUp Ctrl+PgDn", "\x1b[5;5~\x1b[6;5~", {ext(132), ext(118)}},
+      {"Ctrl+Ins Ctrl+Del", "\x1b[2;5~\x1b[3;5~", {ext(146), ext(147)}},
+      {"Alt+F1 Alt+F10 Alt+F12", "\x1b[1;3P\x1b[21;3~\x1b[24;3~", {ext(104), ext(113), ext(140)}},
+      {"Shift+F1 Shift+F5 Shift+F11", "\x1b[1;2P\x1b[15;2~\x1b[23;2~", {ext(84), ext(88), ext(135)}},
+      {"Ctrl+F4 Ctrl+F12", "\x1b[1;5S\x1b[24;5~", {ext(97), ext(138)}},
+      {"Alt+Up Alt+Del", "\x1b[1;3A\x1b[3;3~", {ext(152), ext(163)}},
+      // The PC's Shift with a gray key gives the plain key.
+      {"Shift+arrows and Shift+PgUp are plain", "\x1b[1;2A\x1b[1;2D\x1b[5;2~", {ext(72), ext(75), ext(73)}},
+      // Several held: Alt, then Ctrl, then Shift; Meta (8) is ignored.
+      {"Ctrl+Shift+Left", "\x1b[1;6D", {ext(115)}},
+      {"Ctrl+Alt+Left", "\x1b[1;7D", {ext(155)}},
+      {"Meta+Ctrl+Right", "\x1b[1;13C", {ext(116)}},
+      {"Meta alone", "\x1b[1;9A", {ext(72)}},
+  });
+}
+
+TEST(KeyDecoder, Vt220FamilyLinuxConsoleTmuxAndPutty) {
+  expect_cases({
+      {"Home End (Linux console, tmux, screen, PuTTY)", "\x1b[1~\x1b[4~", {ext(71), ext(79)}},
+      {"F1-F4 as tilde keys (rxvt, PuTTY)", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {ext(59), ext(60), ext(61), ext(62)}},
+      {"Linux console F1-F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {ext(59), ext(60), ext(61), ext(62), ext(63)}},
+      {"tmux Ctrl+Home as tilde key", "\x1b[1;5~", {ext(119)}},
+      {"Alt as ESC before the sequence: Alt+Up, Alt+F1, Alt+End", "\x1b\x1b[A\x1b\x1bOP\x1b\x1b[4~",
+       {ext(152), ext(104), ext(159)}},
+  });
+}
+
+TEST(KeyDecoder, Rxvt) {
+  expect_cases({
+      {"Home End", "\x1b[7~\x1b[8~", {ext(71), ext(79)}},
+      {"Shift+arrows are plain", "\x1b[a\x1b[b\x1b[c\x1b[d", {ext(72), ext(80), ext(77), ext(75)}},
+      {"Ctrl+arrows", "\x1bOa\x1bOb\x1bOc\x1bOd", {ext(141), ext(145), ext(116), ext(115)}},
+      {"Shift with the gray keys", "\x1b[7$\x1b[8$\x1b[2$\x1b[3$\x1b[5$\x1b[6$",
+       {ext(71), ext(79), ext(82), ext(83), ext(73), ext(81)}},
+      {"Ctrl with the gray keys", "\x1b[7^\x1b[8^\x1b[2^\x1b[3^\x1b[5^\x1b[6^",
+       {ext(119), ext(117), ext(146), ext(147), ext(132), ext(118)}},
+      {"Ctrl+F1 Ctrl+F10 Ctrl+F12", "\x1b[11^\x1b[21^\x1b[24^", {ext(94), ext(103), ext(138)}},
+      // Shift+F1 and F2 look like F11 and F12 and are taken as those.
+      {"Shift+F1..F10", "\x1b[23~\x1b[24~\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
+       {ext(133), ext(134), ext(86), ext(87), ext(88), ext(89), ext(90), ext(91), ext(92), ext(93)}},
+      {"Shift+F11 Shift+F12", "\x1b[23$\x1b[24$", {ext(135), ext(136)}},
+  });
+}
+
+TEST(KeyDecoder, AnsiBbsClients) {
+  DecoderOptions bbs{.utf8 = false, .ansi_bbs = true};
+  expect_cases({
+                   {"Home End Ins", "\x1b[H\x1b[K\x1b[@", {ext(71), ext(79), ext(82)}},
+                   {"PgUp PgDn", "\x1b[V\x1b[U", {ext(73), ext(81)}},
+                   {"Backspace is 8, Del is 127", "\x08\x7f", {chr(8, 14), ext(83)}},
+                   {"function key with modifier", "\x1b[17;5~", {ext(99)}},
+                   {"Alt+Del", "\x1b\x7f", {ext(163)}},
+               },
+               bbs);
+  expect_cases({{"both 8 and 127 are Backspace elsewhere", "\x08\x7f", {chr(8, 14), chr(8, 14)}}});
+}
+
+TEST(KeyDecoder, ControlsAndCharacterKeys) {
+  expect_cases({
+      {"Enter", "\r", {chr(13, 28)}},
+      {"LF is Ctrl+J", "\n", {chr(10, 36)}},
+      {"Tab Esc-less controls", "\t\x01\x03\x1a", {chr(9, 15), chr(1, 30), chr(3, 46), chr(26, 44)}},
+      {"Ctrl+2 Ctrl+\\ Ctrl+] Ctrl+6 Ctrl+-", std::string_view("\0\x1c\x1d\x1e\x1f", 5),
+       {ext(3), chr(28, 43), chr(29, 27), chr(30, 7), chr(31, 12)}},
+      {"letters digits space", "aQ1 0=", {chr('a', 30), chr('Q', 16), chr('1', 2), chr(' ', 57), chr('0', 11), chr('=', 13)}},
+      {"punctuation", "[;,/~", {chr('[', 26), chr(';', 39), chr(',', 51), chr('/', 53), chr('~', 41)}},
+  });
+}
+
+TEST(KeyDecoder, AltWithACharacter) {
+  expect_cases({
+      {"Alt+Q..P", "\x1bq\x1bp", {ext(16), ext(25)}},
+      {"Alt+A..L", "\x1b" "a\x1bl", {ext(30), ext(38)}},
+      {"Alt+Z..M, either case", "\x1bz\x1bM", {ext(44), ext(50)}},
+      {"Alt+1 Alt+0 Alt+- Alt+=", "\x1b" "1\x1b" "0\x1b-\x1b=", {ext(120), ext(129), ext(130), ext(131)}},
+      {"Alt+Enter Alt+Tab Alt+Backspace", "\x1b\r\x1b\t\x1b\x7f", {ext(28), ext(165), ext(14)}},
+      {"Alt+Space stays a space", "\x1b ", {chr(' ', 57)}},
+      {"Alt+Esc", "\x1b\x1bx", {ext(1), chr('x', 45)}},
+  });
+}
+
+TEST(KeyDecoder, LoneEscapeWaitsForItsNextByte) {
+  KeyDecoder decoder({});
+  decoder.feed("\x1b", kStart);
+  EXPECT_EQ(decoder.pending_deadline(), kStart + 100ms);
+  EXPECT_EQ(decoder.next(kStart + 99ms), std::nullopt);
+  EXPECT_EQ(decoder.next(kStart + 100ms), chr(27, 1));
+  EXPECT_EQ(decoder.pending_deadline(), std::nullopt);
+
+  // A byte within the wait makes a sequence of it.
+  decoder.feed("\x1b", kStart);
+  decoder.feed("[", kStart + 60ms);
+  EXPECT_EQ(decoder.pending_deadline(), kStart + 160ms);  // counted from the last byte
+  decoder.feed("A", kStart + 120ms);
+  EXPECT_EQ(decoder.next(kStart + 120ms), ext(72));
+  EXPECT_EQ(decoder.next(kStart + 1s), std::nullopt);
+
+  // A byte after the wait: Esc first, then the byte on its own.
+  decoder.feed("\x1b", kStart);
+  decoder.feed("x", kStart + 150ms);
+  EXPECT_EQ(decoder.next(kStart + 150ms), chr(27, 1));
+  EXPECT_EQ(decoder.next(kStart + 150ms), chr('x', 45));
+
+  // The end of input does not wait.
+  decoder.feed("\x1b", kStart);
+  decoder.end_of_input();
+  EXPECT_EQ(decoder.next(kStart), chr(27, 1));
+}
+
+TEST(KeyDecoder, SequencesSplitAcrossFeedsArePutTogether) {
+  KeyDecoder decoder({});
+  decoder.feed("ab\x1b[1", kStart);
+  EXPECT_EQ(decoder.next(kStart), chr('a', 30));
+  EXPECT_EQ(decoder.next(kStart), chr('b', 48));
+  EXPECT_EQ(decoder.next(kStart), std::nullopt);
+  decoder.feed(";5", kStart + 10ms);
+  decoder.feed("Dc", kStart + 20ms);
+  EXPECT_EQ(decoder.next(kStart + 20ms), ext(115));
+  EXPECT_EQ(decoder.next(kStart + 20ms), chr('c', 46));
+
+  decoder.feed("\xc3", kStart);
+  EXPECT_EQ(decoder.next(kStart + 50ms), std::nullopt);
+  decoder.feed("\xa9", kStart + 50ms);
+  EXPECT_EQ(decoder.next(kStart + 50ms), chr(130));
+}
+
+TEST(KeyDecoder, ExpiredPartialsAfterAnEsc) {
+  expect_cases({
+      // ESC with one byte that could begin a sequence: Alt with that byte.
+      {"Alt+O", "\x1bO", {ext(24)}},
+      {"Alt+[", "\x1b[", {ext(26)}},
+      {"Alt+Esc", "\x1b\x1b", {ext(1)}},
+      // Anything longer that never ends is dropped whole.
+      {"unfinished CSI", "\x1b[12;", {}},
+      {"unfinished table sequence", "\x1b[1;5", {}},
+      {"unfinished Linux console key", "\x1b[[", {}},
+      {"unfinished Alt sequence", "\x1b\x1b[", {}},
+  });
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+  std::string overlong = "\x1b[" + std::string(200, '1') + "~b";
+  expect_cases({
+      {"unknown tilde key", "\x1b[99~a", {chr('a', 30)}},
+      {"unknown final", "\x1b[1;5Xa", {chr('a', 30)}},
+      {"private parameters and intermediates", "\x1b[?1;2 qa", {chr('a', 30)}},
+      {"unknown SS3", "\x1bOza", {chr('a', 30)}},
+      {"SS3 with a parameter", "\x1bO5Pa", {chr('a', 30)}},
+      {"unknown rxvt $ form", "\x1b[9$a", {chr('a', 30)}},
+      {"unknown Linux console key", "\x1b[[Za", {chr('a', 30)}},
+      {"unknown after an Alt ESC", "\x1b\x1b[99~a", {chr('a', 30)}},
+      {"over-long, memory bounded", overlong, {chr('b', 48)}},
+      // A byte that cannot belong to a sequence breaks it off and counts.
+      {"broken by a control byte", "\x1b[12\ra", {chr(13, 28), chr('a', 30)}},
+      {"introducer broken off", "\x1b[\r", {ext(26), chr(13, 28)}},
+  });
+}
+
+TEST(KeyDecoder, Utf8CharactersBecomeTheirCp437Codes) {
+  expect_cases({
+      {"e acute", "\xc3\xa9", {chr(130)}},
+      {"box drawing and Greek", "\xe2\x95\x94\xce\xa3", {chr(0xC9), chr(0xE4)}},
+      {"no CP437 glyph: euro dropped", "\xe2\x82\xac" "a", {chr('a', 30)}},
+      {"stray continuation byte", "\x80" "a", {chr('a', 30)}},
+      {"overlong form", "\xc0\xaf" "a", {chr('a', 30)}},
+      {"surrogate", "\xed\xa0\x80" "a", {chr('a', 30)}},
+      {"broken off by ASCII", "\xc3" "a", {chr('a', 30)}},
+      {"unfinished at the end", "a\xe2\x82", {chr('a', 30)}},
+      {"Alt with a character outside ASCII: the character", "\x1b\xc3\xa9", {chr(130)}},
+  });
+  // A CP437 terminal sends the PC's codes as they are.
+  expect_cases({{"CP437 byte", "\x82\xc9", {chr(130), chr(0xC9)}}}, DecoderOptions{.utf8 = false, .ansi_bbs = false});
+}
+
+TEST(KeyDecoder, RedirectedBytesAreCharacterCodesButNul) {
+  KeyDecoder decoder({});
+  decoder.feed_characters(std::string_view("\x1b[A\0\r\n\x7f", 7));
+  Events events;
+  while (auto event = decoder.next(kStart)) events.push_back(*event);
+  EXPECT_EQ(events, (Events{chr(27), chr('['), chr('A'), chr(13), chr(10), chr(127)}));
+}
+
+TEST(KeyDecoder, ClearForgetsPartialAndReadyKeys) {
+  KeyDecoder decoder({});
+  decoder.feed("ab\x1b[", kStart);
+  decoder.clear();
+  EXPECT_EQ(decoder.pending_deadline(), std::nullopt);
+  EXPECT_EQ(decoder.next(kStart + 1s), std::nullopt);
+}
+
+TEST(KeyTable, NoSequenceIsTheBeginningOfAnother) {
+  auto sequences = terminal_key_sequences();
+  for (const auto& a : sequences) {
+    for (const auto& b : sequences) {
+      if (&a == &b) continue;
+      EXPECT_FALSE(b.bytes.starts_with(a.bytes)) << a.bytes.substr(1) << " / " << b.bytes.substr(1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,52 @@
+// What the keys of a terminal stand for on the PC keyboard: the sequences
+// terminals send, the bytes of single keys, and the key events the PC gives
+// for a key with Shift, Ctrl or Alt held.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/key_event.h"
+
+namespace host {
+
+// The modifier bits of xterm's scheme: its parameter is 1 + these.
+enum Modifier : unsigned {
+  kNoModifier = 0,
+  kShift = 1,
+  kAlt = 2,
+  kCtrl = 4,
+};
+
+// One key and the events it gives. A modifier with no PC code of its own
+// (scan 0 here) gives the plain event.
+struct PcKey {
+  KeyEvent plain;
+  std::uint8_t shift = 0;  // extended scan codes
+  std::uint8_t ctrl = 0;
+  std::uint8_t alt = 0;
+};
+
+// The event for `key` with `modifiers` held. The PC gives one code per
+// press, so when several are held the strongest with a code of its own
+// wins: Alt, then Ctrl, then Shift.
+KeyEvent modified_event(const PcKey& key, unsigned modifiers);
+
+// One sequence a terminal sends, and the key it stands for.
+struct KeySequence {
+  std::string bytes;
+  PcKey key;
+  unsigned modifiers = kNoModifier;
+};
+
+// Every escape sequence the decoder knows, of every terminal family; no
+// sequence is the beginning of another.
+std::vector<KeySequence> terminal_key_sequences();
+
+// The key of one byte below 128 (controls and ASCII characters, with the
+// scan codes of the US layout). Byte 127 is Del for ANSI-BBS clients and
+// Backspace for everyone else.
+PcKey single_byte_key(std::uint8_t byte, bool ansi_bbs);
+
+}  // namespace host
