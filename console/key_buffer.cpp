@@ -55,10 +55,15 @@ std::optional<host::KeyEvent> wait_for_key(Console& console) {
   return take_key(console);
 }
 
-bool wait_for_activity(Console& console, host::TimePoint deadline) {
+bool wait_for_activity(Console& console, std::optional<host::TimePoint> deadline) {
   if (console.keyboard.exhausted) return true;
   refresh_display(console);
   return accept(console, console.host.wait_input(deadline));
+}
+
+void collect_ready_input(Console& console) {
+  while (!console.keyboard.exhausted && accept(console, console.host.wait_input(console.host.now()))) {
+  }
 }
 
 std::optional<host::KeyEvent> take_key(Console& console) {

@@ -20,9 +20,12 @@ struct KeyBuffer {
 bool key_waiting(Console& console);
 // The next key event, waiting as long as it takes; none once input is exhausted.
 std::optional<host::KeyEvent> wait_for_key(Console& console);
-// Waits until the deadline or until the host reports something new; true
-// when it did (a key, a break, the end of input). Keys stay in the buffer.
-bool wait_for_activity(Console& console, host::TimePoint deadline);
+// Waits until the deadline (none: no limit) or until the host reports
+// something new; true when it did (a key, a break, the end of input). Keys
+// stay in the buffer.
+bool wait_for_activity(Console& console, std::optional<host::TimePoint> deadline);
+// Takes into the buffer every key the host already has, without waiting.
+void collect_ready_input(Console& console);
 // Sleeps until a key is waiting or the input has ended; no time limit.
 void wait_until_key_waiting(Console& console);
 // Takes the next waiting key event out of the buffer, if any.
