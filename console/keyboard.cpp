@@ -1,23 +1,140 @@
-// Placeholder keyboard services; to be replaced by the line editor.
+// The keyboard services: read_line's loop over the edit line and its place
+// on the screen, poll_key's texts, and the pause on the timer tick.
 #include "console/keyboard.h"
 
+#include <algorithm>
+#include <array>
+
 #include "console/key_buffer.h"
+#include "console/line_editor.h"
+#include "console/line_editor_screen.h"
 #include "console/screen.h"
 #include "console/termination.h"
 
 namespace console {
 
+namespace {
+
+constexpr std::string_view kPlainLineEnd = "\r\n";
+constexpr host::KeyEvent kCtrlBreak{0, 0};
+
+// ---- read_line
+
+// Shows the cursor in the shape of the mode, waits for the next key event
+// and hides the cursor again. Input that has run out is error 62.
+host::KeyEvent await_key(Console& console, bool insert, const Where& where) {
+  host::Frame& memory = console.screen.memory;
+  memory.cursor_visible = true;
+  memory.cursor_shape = insert ? host::CursorShape::HalfBlock : host::CursorShape::Underline;
+  std::optional<host::KeyEvent> key = wait_for_key(console);
+  memory.cursor_visible = false;
+  if (!key) fatal_error(console, 62, where);
+  return *key;
+}
+
+EditAction action_of(const Console& console, host::KeyEvent key) {
+  // Redirected input: a line-feed byte (of a CR LF line end) is no key.
+  if (!console.input_is_console && key == host::KeyEvent{10, 0}) return EditAction::Drop;
+  return edit_action(key);
+}
+
+// The key group: the typed character `first` and those that are already
+// waiting behind it, up to 16.
+std::string gather_key_group(Console& console, host::KeyEvent first) {
+  std::string group(1, static_cast<char>(first.character));
+  while (group.size() < kLargestKeyGroup && key_waiting(console) &&
+         action_of(console, console.keyboard.waiting.front()) == EditAction::Store) {
+    group += static_cast<char>(take_key(console)->character);
+  }
+  return group;
+}
+
+struct LineEditor {
+  Console& console;
+  EditLine line;
+  EditLineLayout layout;
+};
+
+void show(LineEditor& editor, const EditResult& result) {
+  if (result.beep) beep(editor.console);
+  show_edit_line(editor.console.screen, editor.layout, editor.line, result.changed_from);
+}
+
+// Enter: the next output starts on the row below the cursor position's cell.
+std::string finish_line(LineEditor& editor) {
+  place_cursor(editor.console.screen, editor.layout, editor.line.cursor);
+  new_line(editor.console.screen);
+  if (!editor.console.full_screen()) {
+    editor.console.host.write_plain(editor.line.text);
+    editor.console.host.write_plain(kPlainLineEnd);
+  }
+  return std::move(editor.line.text);
+}
+
+[[noreturn]] void break_off(LineEditor& editor) {
+  place_cursor(editor.console.screen, editor.layout, editor.line.text.size());
+  stop_on_break(editor.console);
+}
+
+// ---- poll_key
+
+struct ScanRange {
+  std::uint8_t first;
+  std::uint8_t last;
+};
+
+// The extended keys poll_key reports: F1 to F12, and with Shift, Ctrl or
+// Alt; Alt with a letter, a digit, minus or equals; Home, End, PgUp, PgDn,
+// Ins, Del and the arrows; Ctrl with Left, Right, Home, End, PgUp, PgDn or
+// PrtSc; Shift+Tab; Ctrl+2.
+constexpr std::array<ScanRange, 17> kReportedExtendedKeys = {{
+    {59, 68}, {133, 134}, {84, 113}, {135, 140},  // function keys
+    {16, 25}, {30, 38}, {44, 50}, {120, 131},     // Alt with letters, digits, - and =
+    {71, 73}, {75, 75}, {77, 77}, {79, 83},       // Home Up PgUp, Left, Right, End Down PgDn Ins Del
+    {115, 119}, {132, 132}, {114, 114},           // Ctrl+Left Right End PgDn Home, Ctrl+PgUp, Ctrl+PrtSc
+    {15, 15}, {3, 3},                             // Shift+Tab, Ctrl+2
+}};
+
+bool reported(std::uint8_t scan) {
+  return std::any_of(kReportedExtendedKeys.begin(), kReportedExtendedKeys.end(),
+                     [scan](ScanRange range) { return scan >= range.first && scan <= range.last; });
+}
+
+// The text of a key event; empty for those poll_key drops.
+std::string key_text(host::KeyEvent key) {
+  if (key.character != 0) {
+    // 253, and the enhanced keyboard's extended-key markers 224 and 240.
+    if (key.character == 253 || key.character == 224 || key.character == 240) return {};
+    return std::string(1, static_cast<char>(key.character));
+  }
+  if (key == kCtrlBreak || !reported(key.scan)) return {};
+  return std::string{'\0', static_cast<char>(key.scan)};
+}
+
+// ---- pause
+
+// One tick is 65536/1193182 s; in nanoseconds a whole part and a remainder,
+// so that the longest countdown cannot overflow.
+constexpr std::int64_t kTickNumerator = 65536LL * 1'000'000'000LL;
+constexpr std::int64_t kTickDenominator = 1193182;
+constexpr std::int32_t kLongestTimedPause = 131071;
+
+}  // namespace
+
 std::string read_line(Console& console, std::string_view prompt, Where where) {
   put_text(console, prompt);
-  std::string line;
+  LineEditor editor{console, {}, start_edit_line(console.screen)};
   for (;;) {
-    auto key = wait_for_key(console);
-    if (!key) fatal_error(console, 62, where);
-    if (key->character == 13) break;
-    if (key->character >= 32) line += static_cast<char>(key->character);
+    host::KeyEvent key = await_key(console, editor.line.insert, where);
+    EditAction action = action_of(console, key);
+    if (action == EditAction::Store) {
+      show(editor, store_characters(editor.line, gather_key_group(console, key)));
+      continue;
+    }
+    if (action == EditAction::Break) break_off(editor);
+    show(editor, apply_edit(editor.line, action));
+    if (action == EditAction::Enter) return finish_line(editor);
   }
-  new_line(console.screen);
-  return line;
 }
 
 std::string poll_key(Console& console, Where) {
@@ -25,13 +142,39 @@ std::string poll_key(Console& console, Where) {
     if (console.keyboard.exhausted) end_program(console);
     return {};
   }
-  auto key = take_key(console);
-  if (key->character != 0) return std::string(1, static_cast<char>(key->character));
-  return std::string{'\0', static_cast<char>(key->scan)};
+  host::KeyEvent key = *take_key(console);
+  if (key == kCtrlBreak) {
+    // Dropped, with one more look for a key behind it.
+    if (!key_waiting(console)) return {};
+    key = *take_key(console);
+  }
+  return key_text(key);
+}
+
+std::optional<std::uint32_t> pause_ticks(std::int32_t seconds) {
+  if (seconds <= 0 || seconds > kLongestTimedPause) return std::nullopt;
+  auto n = static_cast<std::uint32_t>(seconds);
+  std::uint32_t r = n / 5 + (n % 5 == 3 || n % 5 == 4 ? 1 : 0);
+  return 18 * n + r;
+}
+
+host::Clock::duration tick_time(std::uint32_t ticks) {
+  std::int64_t whole = kTickNumerator / kTickDenominator;
+  std::int64_t remainder = kTickNumerator % kTickDenominator;
+  std::int64_t t = ticks;
+  std::chrono::nanoseconds time(t * whole + t * remainder / kTickDenominator);
+  return std::chrono::duration_cast<host::Clock::duration>(time);
 }
 
 void pause(Console& console, std::int32_t seconds, Where) {
-  wait_for_activity(console, console.host.now() + std::chrono::seconds(seconds));
+  // Keys typed before the pause began do not end it.
+  collect_ready_input(console);
+  std::optional<host::TimePoint> deadline;
+  if (auto ticks = pause_ticks(seconds)) deadline = console.host.now() + tick_time(*ticks);
+  // A key, a Ctrl+Break or the end of input ends it early; all stay noted.
+  while (!wait_for_activity(console, deadline)) {
+    if (deadline && console.host.now() >= *deadline) return;
+  }
 }
 
 }  // namespace console
