@@ -1,0 +1,18 @@
+// Checks a screen image file and says, in plain words, what vorlinde and
+// vorlesk will show from it and where they will fail.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorscreen {
+
+struct CheckReport {
+  bool loads = false;  // the programs load it without a run-time error
+  std::string text;    // lines for the user, each ending in '\n'
+};
+
+// `name` is the file's name as the user gave it; `file` its bytes.
+CheckReport check_image(std::string_view name, std::string_view file);
+
+}  // namespace vorscreen
