@@ -87,40 +87,58 @@ void start_append(Console& console, OpenFile& file, Where where) {
   file.position = 0;
 }
 
-void open_file(Console& console, std::string_view name, int number, FileMode mode, Where where) {
+NormalisedName normalised_or_fail(Console& console, std::string_view name, Where where) {
   NormalisedName normalised = normalise_file_name(name, host::working_directory());
   if (normalised.error != 0) fatal_error(console, normalised.error, where);
+  return normalised;
+}
+
+// The host side of an opening: the handle, checked to be no directory, and
+// its lock. Readers share a file; an appender has it alone until it closes,
+// so requests placed on several nodes at once each stay whole. A file this
+// run holds already is not locked again: the locks keep other programs out,
+// not this one.
+host::FileHandle open_host_file(Console& console, const NormalisedName& normalised, FileMode mode, bool already_open,
+                                bool& device, Where where) {
+  std::string path = host::host_path_for(normalised.spelling);
+  host::FileHandle handle =
+      mode == FileMode::Input ? open_for_input(console, path, where) : open_for_append(console, path, where);
+  FileOperation operation = mode == FileMode::Input ? FileOperation::OpenInput : FileOperation::OpenAppend;
+  host::FileKind kind;
+  if (int error = host::file_kind(handle, kind); error != 0) {
+    fatal_error(console, run_time_error_for(operation, error), where);
+  }
+  if (kind.directory) fatal_error(console, kPathFileAccessError, where);
+  device = kind.character_device;
+  if (!device && !already_open) {
+    host::LockKind lock = mode == FileMode::Input ? host::LockKind::Shared : host::LockKind::Exclusive;
+    if (int error = host::lock_file(handle, lock, console.files.lock_wait); error != 0) {
+      fatal_error(console, run_time_error_for(operation, error), where);
+    }
+  }
+  return handle;
+}
+
+bool open_under_any_number(const FileTable& files, const NormalisedName& normalised) {
+  for (const auto& [number, open] : files.open) {
+    if (open->normalised_name == normalised.name) return true;
+  }
+  return false;
+}
+
+void open_file(Console& console, std::string_view name, int number, FileMode mode, Where where) {
+  NormalisedName normalised = normalised_or_fail(console, name, where);
   if (number < 1 || number > kLastFileNumber) fatal_error(console, kBadFileNameOrNumber, where);
   FileTable& files = console.files;
   if (files.open.count(number) != 0) fatal_error(console, kFileAlreadyOpen, where);
-  bool already_open = false;  // under another number
-  for (const auto& [open_number, open] : files.open) already_open |= open->normalised_name == normalised.name;
+  bool already_open = open_under_any_number(files, normalised);
   if (mode == FileMode::Append && already_open) fatal_error(console, kFileAlreadyOpen, where);
 
-  std::string path = host::host_path_for(normalised.spelling);
   auto file = std::make_unique<OpenFile>();
   file->number = number;
   file->mode = mode;
   file->normalised_name = normalised.name;
-  file->handle = mode == FileMode::Input ? open_for_input(console, path, where) : open_for_append(console, path, where);
-  FileOperation operation = mode == FileMode::Input ? FileOperation::OpenInput : FileOperation::OpenAppend;
-
-  host::FileKind kind;
-  if (int error = host::file_kind(file->handle, kind); error != 0) {
-    fatal_error(console, run_time_error_for(operation, error), where);
-  }
-  if (kind.directory) fatal_error(console, kPathFileAccessError, where);
-  file->device = kind.character_device;
-  // Readers share the file; an appender has it alone until it closes, so
-  // requests placed on several nodes at once each stay whole. A file this
-  // run holds already is not locked again: the locks keep other programs
-  // out, not this one.
-  if (!file->device && !already_open) {
-    host::LockKind lock = mode == FileMode::Input ? host::LockKind::Shared : host::LockKind::Exclusive;
-    if (int error = host::lock_file(file->handle, lock, files.lock_wait); error != 0) {
-      fatal_error(console, run_time_error_for(operation, error), where);
-    }
-  }
+  file->handle = open_host_file(console, normalised, mode, already_open, file->device, where);
   if (!file->device && mode == FileMode::Append) start_append(console, *file, where);
   files.open[number] = std::move(file);
 }
@@ -133,6 +151,13 @@ void open_input(Console& console, std::string_view name, int number, Where where
 
 void open_append(Console& console, std::string_view name, int number, Where where) {
   open_file(console, name, number, FileMode::Append, where);
+}
+
+host::FileHandle open_unnumbered_input(Console& console, std::string_view name, Where where) {
+  NormalisedName normalised = normalised_or_fail(console, name, where);
+  bool device = false;
+  return open_host_file(console, normalised, FileMode::Input, open_under_any_number(console.files, normalised),
+                        device, where);
 }
 
 std::uint32_t file_length(Console& console, int number, Where where) {

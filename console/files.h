@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/error_location.h"
+#include "host/host_file.h"
 
 namespace console {
 
@@ -20,5 +21,11 @@ void write_file_line(Console& console, int number, std::string_view text, Where 
 std::uint32_t file_length(Console& console, int number, Where where = Where::current());
 void close_file(Console& console, int number, Where where = Where::current());
 void close_all_files(Console& console, Where where = Where::current());
+
+// Opens `name` for reading as open_input does (the same name rules and
+// failures, a shared lock while the handle lives), under no file number: for
+// files read as bytes, such as the screen images, whose reads the caller
+// makes through host/host_file.h.
+host::FileHandle open_unnumbered_input(Console& console, std::string_view name, Where where = Where::current());
 
 }  // namespace console

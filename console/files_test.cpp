@@ -308,6 +308,30 @@ TEST(TextFiles, ALockHeldByAnotherProgramIsWaitedForThenPermissionDenied) {
   EXPECT_EQ(error_of([&](Console& c) { open_append(c, path, 1); }), 0);
 }
 
+TEST(OpenUnnumberedInput, OpensAsOpenInputDoesUnderNoNumber) {
+  TestDirectory dir;
+  write_file(dir / "Image.bsv", "\xfd\x00\xb8");
+  mkdir((dir / "SUBDIR").c_str(), 0755);
+  std::string bytes(8, '\0');
+  std::size_t got = 0;
+  EXPECT_EQ(error_of([&](Console& c) {
+              host::FileHandle image = open_unnumbered_input(c, dir.path() + "\\IMAGE.BSV");
+              got = host::read_bytes(image, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()).count;
+              EXPECT_TRUE(c.files.open.empty());
+            }),
+            0);
+  EXPECT_EQ(bytes.substr(0, got), "\xfd\x00\xb8");
+  const std::pair<std::string, int> failures[] = {
+      {"", 52}, {"A;B", 64}, {"PIPE:", 68}, {dir / "MISSING.BSV", 53}, {dir / "NODIR/X.BSV", 76}, {dir / "SUBDIR", 75},
+  };
+  for (const auto& [name, error] : failures) {
+    EXPECT_EQ(error_of([&](Console& c) { open_unnumbered_input(c, name); }), error) << name;
+  }
+  host::FileHandle writer(::open((dir / "Image.bsv").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_EQ(flock(writer.descriptor(), LOCK_EX), 0);
+  EXPECT_EQ(error_of([&](Console& c) { open_unnumbered_input(c, dir / "IMAGE.BSV"); }), 70);
+}
+
 // A pseudo-terminal in raw mode: a character device whose far side the
 // test reads and writes.
 class RawTerminal {
