@@ -82,8 +82,9 @@ std::string_view cp437_utf8(std::uint8_t byte) { return {kUtf8.bytes[byte].data(
 
 std::optional<std::uint8_t> cp437_from_unicode(char32_t character) {
   if (character >= 0x20 && character < 0x7F) return static_cast<std::uint8_t>(character);
-  // Bytes 128..255 first, then the pictures of 1..31 and 127: a typed
-  // character is never taken as a control code.
+  // Bytes 128..255 first, then the pictures of 1..31 and 127 (so a typed
+  // picture such as ♪ becomes its code, 13, as Alt with the keypad gives it
+  // on the PC).
   for (int byte = 128; byte < 256; ++byte) {
     if (kGlyphs[byte] == character) return static_cast<std::uint8_t>(byte);
   }
