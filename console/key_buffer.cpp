@@ -38,7 +38,8 @@ bool accept(Console& console, const host::InputEvent& event) {
 bool key_waiting(Console& console) {
   if (!console.keyboard.waiting.empty()) return true;
   if (console.keyboard.exhausted) return false;
-  refresh_display(console);
+  // A look without waiting: the display is brought up to date only before a
+  // real wait, so a burst of keys costs no frames of its own.
   accept(console, console.host.wait_input(console.host.now()));
   return !console.keyboard.waiting.empty();
 }
