@@ -1,0 +1,66 @@
+// A BBS home for the end-to-end tests of vorlinde's form: the configuration
+// file, the two entry-form images (our own drawing, one per language) and
+// the request file the program leaves behind; and the steps every form test
+// takes (start at the first prompt, answer the closing prompt).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/test_directory.h"
+#include "tests/child_process.h"
+#include "tests/terminal_harness.h"
+
+namespace e2e {
+
+enum class FormLanguage { Dutch, English };
+
+// One cell of a form image: character byte and attribute byte.
+struct ImageCell {
+  std::uint8_t character;
+  std::uint8_t attribute;
+};
+
+// The test drawing: a framed, shaded title block on rows 1 to 12 (the title
+// tells the languages apart), rows 13 to 17 blank grey-on-blue in columns 1
+// to 50 with a column of letters in 51 to 80, and a shaded band below.
+ImageCell form_image_cell(FormLanguage language, int row, int column);
+// The whole-screen image file of that drawing: header and 4000 bytes.
+std::string form_image_file(FormLanguage language);
+
+// Rows 13 to 17, columns 1 to 50: where the form's prompts and messages land.
+constexpr int kBlankColumns = 50;
+
+class FormHome {
+ public:
+  // The home with "GaLmOr.cfg" naming its "screens" directory, which holds
+  // "EntrFrNL.bsv" and "EntrFrUK.bsv".
+  FormHome();
+
+  // The host path of `name` inside the home.
+  std::string operator/(const std::string& name) const { return directory_ / name; }
+  std::string request_file() const { return *this / "FILEREQ.BBS"; }
+  // The request file's bytes; none when it does not exist.
+  std::optional<std::string> request_bytes() const;
+
+  // vorlinde with RA naming this home.
+  ProgramRun vorlinde(FormLanguage language) const;
+
+ private:
+  host::testing::TestDirectory directory_;
+};
+
+// Text of columns 1 to `columns` of a row, trailing blanks cut.
+std::string row_start(const TerminalHarness& terminal, int row, int columns = kBlankColumns);
+
+// Waits until the field of `prompt` on `row` waits for a key: the prompt
+// shown from column 1 and the cursor visible right after it. The cursor is
+// shown only once a frame is wholly drawn, so the screen is then complete.
+bool wait_for_field(TerminalHarness& terminal, const std::string& prompt, int row);
+
+// The closing prompt throws away keys typed while it settles, so one key is
+// sent again and again until the program takes one and ends.
+std::optional<ExitStatus> answer_closing_prompt(TerminalHarness& terminal);
+
+}  // namespace e2e
