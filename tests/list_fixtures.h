@@ -1,0 +1,60 @@
+// Fixtures for the end-to-end tests of the request list and the
+// configuration lookup: a BBS home in a fresh temporary directory with its
+// GaLmOr.cfg, a screen directory holding a small FileHead.bsv of our own,
+// and request files of given lines; plus the screen a fresh header shows.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/test_directory.h"
+#include "tests/child_process.h"
+
+namespace e2e::fixtures {
+
+// The header image: rows 1 to 9 and row 25 hold text, rows 10 to 24 blanks
+// in colour 7, so that a redrawn header wipes the previous page's list.
+constexpr int kHeaderTextRows = 9;
+constexpr int kHeaderForeground = 14;  // yellow on blue
+constexpr int kHeaderBackground = 1;
+constexpr int kFooterForeground = 0;   // black on cyan
+constexpr int kFooterBackground = 3;
+
+// The text of `row` (1 to 25) on a freshly drawn header, trailing blanks cut.
+std::string header_row(int row);
+// Rows 1 to 25 of a fresh header, trailing blanks cut.
+std::vector<std::string> header_screen();
+// The 4007 bytes of the header image file.
+std::string header_image();
+
+// ";VORLINDE" and the screen directory on the line after it, CR LF ends.
+std::string configuration_naming(std::string_view screen_directory);
+
+// A BBS home: a temporary directory with "screens/FileHead.bsv" and a
+// GaLmOr.cfg that names that screen directory. No request file at first.
+class BbsHome {
+ public:
+  BbsHome();
+
+  // The host path of the home, as RA names it.
+  const std::string& path() const { return directory_.path(); }
+  std::string screen_directory() const { return directory_ / "screens"; }
+
+  void write_configuration(const std::string& bytes) const;
+  void remove_configuration() const;
+  // Writes the request file as the entry program names it, "FILEREQ.BBS".
+  void write_requests(const std::vector<std::string>& lines) const;  // each line with CR LF
+  void write_request_bytes(const std::string& bytes) const;
+  // The request file's bytes, found ignoring case; none when it is absent.
+  std::optional<std::string> request_file() const;
+
+ private:
+  host::testing::TestDirectory directory_;
+};
+
+// A run of `program` in `home` with `language` as its command line.
+ProgramRun run_in(const BbsHome& home, const char* program, std::string language = "2");
+
+}  // namespace e2e::fixtures
