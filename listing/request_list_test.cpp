@@ -1,0 +1,60 @@
+// The end of the request list, in-process: what the terminal cannot show
+// once the program has given it back, the colour the run ends in.
+#include "listing/request_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/test_support.h"
+#include "host/fake_host.h"
+#include "host/test_directory.h"
+
+namespace listing {
+namespace {
+
+using host::testing::TestDirectory;
+
+// A header image of blanks in colour 7: the 7-byte header and 4000 bytes.
+std::string blank_header_image() {
+  std::string image = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\xA0', '\x0F'};
+  for (int cell = 0; cell < 2000; ++cell) image += " \x07";
+  return image;
+}
+
+struct EndingCase {
+  const char* comment;
+  bool enter_typed;          // else the redirected input runs out in the wait
+  std::uint8_t attribute;    // the current attribute at the end
+};
+
+TEST(ListRequests, EnterSetsColourSevenBackAndInputRunningOutLeavesFifteen) {
+  const EndingCase cases[] = {
+      {"Enter ends the final wait: set_color 7, then the end", true, 7},
+      {"input runs out in the final wait: the run ends inside it", false, 15},
+  };
+  for (const EndingCase& c : cases) {
+    SCOPED_TRACE(c.comment);
+    TestDirectory home;
+    std::filesystem::create_directory(home / "screens");
+    host::testing::write_file(home / "screens/FileHead.bsv", blank_header_image());
+    host::testing::write_file(home / "FILEREQ.BBS", "Caller - A.ZIP -> one\r\n");
+    common::StartupState state;
+    state.home = home.path() + "\\";
+    state.screen_directory = home.path() + "\\SCREENS\\";
+
+    host::FakeHost fake(false, true);
+    if (c.enter_typed) fake.type_text("\r");
+    fake.end_input();
+    console::testing::RunResult result =
+        console::testing::run_logic(fake, [&](console::Console& console) { list_requests(console, state); });
+
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.ending.kind, console::ProgramEnding::Kind::Normal);
+    EXPECT_EQ(result.screen.attribute, c.attribute);
+    EXPECT_EQ(console::testing::row_text(result.screen, 10).substr(0, 22), " Caller - A.ZIP -> one");
+  }
+}
+
+}  // namespace
+}  // namespace listing
