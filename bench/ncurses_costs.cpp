@@ -1,0 +1,112 @@
+// Running ncurses_reference and reading its counts.
+#include "bench/ncurses_costs.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "bench/grid_file.h"
+#include "bench/screen_grid.h"
+#include "tests/pipe_run.h"
+
+namespace bench {
+
+namespace {
+
+// A directory for the grids and the bytes of one reference run.
+struct ScratchDirectory {
+  ScratchDirectory() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/vorbench-ncurses-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+    path = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// One run of the reference, in the way `option` names ("" for its default).
+NcursesCosts reference_run(const std::vector<host::Frame>& grids, const std::string& option) {
+  ScratchDirectory scratch;
+  std::string grids_path = scratch.path + "/grids";
+  std::string bytes_path = scratch.path + "/bytes";
+  write_grids(grids_path, grids);
+
+  e2e::ProgramRun run;
+  run.program = NCURSES_REFERENCE_PATH;
+  if (!option.empty()) run.arguments.push_back(option);
+  run.arguments.push_back(grids_path);
+  run.arguments.push_back(bytes_path);
+  e2e::PipeResult result = e2e::run_with_pipes(run);
+  if (!result.status || *result.status != e2e::exited_with(0)) {
+    throw std::runtime_error("ncurses_reference failed: " + result.error_output);
+  }
+
+  NcursesCosts costs;
+  std::istringstream lines(result.output);
+  for (std::string word; lines >> word;) {
+    std::size_t count = 0;
+    if (word == "startup") {
+      lines >> costs.startup;
+    } else if (word == "setup") {
+      lines >> costs.setup;
+    } else if (word == "grid") {
+      std::size_t index = 0;
+      lines >> index >> count;
+      costs.grids.push_back(count);
+    }
+  }
+  if (costs.grids.size() != grids.size()) throw std::runtime_error("ncurses_reference: " + result.output);
+
+  // The bytes must bring a terminal to each grid in turn.
+  std::string bytes = read_file(bytes_path);
+  ReplayScreen screen;
+  std::size_t at = costs.startup;
+  screen.feed(std::string_view(bytes).substr(0, at));
+  for (std::size_t i = 0; i < grids.size(); ++i) {
+    costs.bytes.push_back(bytes.substr(at, costs.grids[i]));
+    screen.feed(costs.bytes.back());
+    at += costs.grids[i];
+    std::string differences = grid_differences(screen.grid(), grids[i]);
+    if (!differences.empty()) {
+      throw std::runtime_error("ncurses drew grid " + std::to_string(i + 1) + " otherwise: " + differences);
+    }
+  }
+  costs.ways.assign(grids.size(), option.empty() ? "window background" : "default background");
+  return costs;
+}
+
+}  // namespace
+
+NcursesCosts ncurses_costs(const std::vector<host::Frame>& grids) {
+  NcursesCosts best = reference_run(grids, "");
+  NcursesCosts other = reference_run(grids, "--default-background");
+  if (other.total_first() < best.total_first()) {
+    best.startup = other.startup;
+    best.setup = other.setup;
+    best.grids[0] = other.grids[0];
+    best.bytes[0] = other.bytes[0];
+    best.ways[0] = other.ways[0];
+  }
+  for (std::size_t i = 1; i < grids.size(); ++i) {
+    if (other.grids[i] >= best.grids[i]) continue;
+    best.grids[i] = other.grids[i];
+    best.bytes[i] = other.bytes[i];
+    best.ways[i] = other.ways[i];
+  }
+  return best;
+}
+
+}  // namespace bench

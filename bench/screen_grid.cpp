@@ -1,0 +1,129 @@
+// Turning terminal cells back into CP437 bytes and PC attributes.
+#include "bench/screen_grid.h"
+
+#include <vterm.h>
+
+#include <array>
+#include <sstream>
+#include <stdexcept>
+
+#include "host/cp437.h"
+
+namespace bench {
+
+namespace {
+
+// ANSI colour number (0..7) to PC palette index: red and blue swap places.
+constexpr std::array<int, 8> kPcFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// A cell as the terminal shows it; colour -1 when the terminal's default.
+void put_cell(host::Frame& grid, int row, int column, char32_t character, int foreground, int background,
+              bool blink) {
+  std::optional<std::uint8_t> byte = host::cp437_from_unicode(character);
+  int index = host::Frame::index(row, column);
+  grid.cells[static_cast<std::size_t>(index)] = byte ? *byte : '?';
+  // The terminal's default colours stand for light grey on black.
+  int fg = foreground < 0 ? 7 : foreground;
+  int bg = background < 0 ? 0 : background & 7;
+  grid.cells[static_cast<std::size_t>(index + 1)] = static_cast<std::uint8_t>((blink ? 0x80 : 0) | bg << 4 | fg);
+}
+
+int pc_colour(const VTermColor& colour, bool is_default) {
+  if (is_default || !VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return -1;
+  int ansi = colour.indexed.idx;
+  return kPcFromAnsi[static_cast<std::size_t>(ansi & 7)] | (ansi & 8);
+}
+
+bool blank(std::uint8_t character) { return character == ' ' || character == 0; }
+
+}  // namespace
+
+host::Frame grid_of(const e2e::TerminalHarness& terminal) {
+  host::Frame grid;
+  for (int row = 1; row <= host::kRows; ++row) {
+    for (int column = 1; column <= host::kColumns; ++column) {
+      e2e::ScreenCell cell = terminal.cell(row, column);
+      put_cell(grid, row, column, cell.character, cell.foreground, cell.background, cell.blink);
+    }
+  }
+  e2e::CursorState cursor = terminal.cursor();
+  grid.cursor_row = cursor.row;
+  grid.cursor_column = cursor.column;
+  grid.cursor_visible = cursor.visible;
+  return grid;
+}
+
+struct ReplayScreen::State {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  VTermScreenCallbacks callbacks{};
+  bool cursor_visible = true;
+
+  static int on_termprop(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<State*>(user)->cursor_visible = value->boolean != 0;
+    return 1;
+  }
+};
+
+ReplayScreen::ReplayScreen() : state_(std::make_unique<State>()) {
+  state_->vt = vterm_new(host::kRows, host::kColumns);
+  if (state_->vt == nullptr) throw std::runtime_error("vterm_new failed");
+  vterm_set_utf8(state_->vt, 1);
+  state_->screen = vterm_obtain_screen(state_->vt);
+  state_->callbacks.settermprop = &State::on_termprop;
+  vterm_screen_set_callbacks(state_->screen, &state_->callbacks, state_.get());
+  vterm_screen_reset(state_->screen, 1);
+}
+
+ReplayScreen::~ReplayScreen() { vterm_free(state_->vt); }
+
+void ReplayScreen::feed(std::string_view bytes) { vterm_input_write(state_->vt, bytes.data(), bytes.size()); }
+
+host::Frame ReplayScreen::grid() const {
+  host::Frame grid;
+  for (int row = 1; row <= host::kRows; ++row) {
+    for (int column = 1; column <= host::kColumns; ++column) {
+      VTermScreenCell shown{};
+      vterm_screen_get_cell(state_->screen, VTermPos{row - 1, column - 1}, &shown);
+      std::uint32_t character = shown.chars[0];
+      int foreground = pc_colour(shown.fg, VTERM_COLOR_IS_DEFAULT_FG(&shown.fg));
+      int background = pc_colour(shown.bg, VTERM_COLOR_IS_DEFAULT_BG(&shown.bg));
+      if (shown.attrs.reverse != 0) std::swap(foreground, background);
+      put_cell(grid, row, column, character == 0 || character == 0xFFFFFFFFu ? U' ' : static_cast<char32_t>(character),
+               foreground, background, shown.attrs.blink != 0);
+    }
+  }
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(state_->vt), &position);
+  grid.cursor_row = position.row + 1;
+  grid.cursor_column = position.col + 1;
+  grid.cursor_visible = state_->cursor_visible;
+  return grid;
+}
+
+std::string grid_differences(const host::Frame& shown, const host::Frame& wanted) {
+  std::ostringstream out;
+  int count = 0;
+  for (int row = 1; row <= host::kRows; ++row) {
+    for (int column = 1; column <= host::kColumns; ++column) {
+      std::uint8_t a = shown.character(row, column);
+      std::uint8_t b = wanted.character(row, column);
+      bool same = blank(a) && blank(b) ? ((shown.attribute(row, column) ^ wanted.attribute(row, column)) & 0x70) == 0
+                                       : a == b && shown.attribute(row, column) == wanted.attribute(row, column);
+      if (!same && count++ < 5) {
+        out << "row " << row << " column " << column << ": shows " << int{a} << "/" << int{shown.attribute(row, column)}
+            << ", wanted " << int{b} << "/" << int{wanted.attribute(row, column)} << "; ";
+      }
+    }
+  }
+  if (count > 5) out << count << " cells differ; ";
+  if (shown.cursor_visible != wanted.cursor_visible) out << "cursor visibility differs; ";
+  if ((shown.cursor_visible || wanted.cursor_visible) &&
+      (shown.cursor_row != wanted.cursor_row || shown.cursor_column != wanted.cursor_column)) {
+    out << "cursor at " << shown.cursor_row << "," << shown.cursor_column << ", wanted " << wanted.cursor_row << ","
+        << wanted.cursor_column << "; ";
+  }
+  return out.str();
+}
+
+}  // namespace bench

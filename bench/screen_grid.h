@@ -1,0 +1,38 @@
+// What a terminal shows, as a cell grid in the programs' own terms: a CP437
+// byte and a PC attribute per cell. Read back from the end-to-end harness or
+// from a libvterm screen fed with any program's bytes, and compared by look.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/frame.h"
+#include "tests/terminal_harness.h"
+
+namespace bench {
+
+// The grid the harness's terminal shows now, cursor included.
+host::Frame grid_of(const e2e::TerminalHarness& terminal);
+
+// A bare UTF-8 terminal of 80 x 25 to replay bytes on.
+class ReplayScreen {
+ public:
+  ReplayScreen();
+  ~ReplayScreen();
+  ReplayScreen(const ReplayScreen&) = delete;
+  ReplayScreen& operator=(const ReplayScreen&) = delete;
+
+  void feed(std::string_view bytes);
+  host::Frame grid() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The cells where `shown` does not look like `wanted` (a blank only by its
+// background), "" when none does; the cursor when it is visible in either.
+std::string grid_differences(const host::Frame& shown, const host::Frame& wanted);
+
+}  // namespace bench
