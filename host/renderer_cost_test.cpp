@@ -1,0 +1,119 @@
+// Byte-count guard for the scroll of the print window on a list page: one
+// more request line printed at the bottom moves rows 1 to 24 up a row while
+// the status line on row 25 stays. The bound sits a little above the count
+// measured when it was set; and the scroll may cost only a little more than
+// drawing the new row alone would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "host/renderer.h"
+
+namespace host {
+namespace {
+
+class Screen {
+ public:
+  Screen() {
+    for (int row = 1; row <= kRows; ++row) fill(row, ' ', 0x07);
+  }
+  void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
+    frame.cells[static_cast<std::size_t>(Frame::index(row, column))] = character;
+    frame.cells[static_cast<std::size_t>(Frame::index(row, column) + 1)] = attribute;
+  }
+  void text(int row, int column, std::string_view text, std::uint8_t attribute) {
+    for (char c : text) put(row, column++, static_cast<std::uint8_t>(c), attribute);
+  }
+  void fill(int row, std::uint8_t character, std::uint8_t attribute) {
+    for (int column = 1; column <= kColumns; ++column) put(row, column, character, attribute);
+  }
+  // Rows 1 to 24 up by one, row 24 blank in `attribute`, as a line end on row 24 does.
+  void scroll(std::uint8_t attribute) {
+    std::copy(frame.cells.begin() + Frame::index(2, 1), frame.cells.begin() + Frame::index(25, 1),
+              frame.cells.begin() + Frame::index(1, 1));
+    fill(24, ' ', attribute);
+  }
+  Frame frame;
+};
+
+std::string request_line(int n) {
+  return " Caller " + std::to_string(10000 + n) + " - FILE" + std::to_string(1000 + n) + ".ZIP -> Part " +
+         std::to_string(n) + " of the weekly upload";
+}
+
+// A full page of the list: a framed header, twelve lines from row 10, the
+// continue prompt on row 23, the cursor (hidden) on row 24, a status line.
+Screen list_page() {
+  Screen page;
+  page.put(1, 1, 0xC9, 0x1B);
+  page.put(1, kColumns, 0xBB, 0x1B);
+  for (int column = 2; column < kColumns; ++column) page.put(1, column, 0xCD, 0x1B);
+  for (int row = 2; row <= 7; ++row) {
+    page.fill(row, ' ', 0x1B);
+    page.put(row, 1, 0xBA, 0x1B);
+    page.put(row, kColumns, 0xBA, 0x1B);
+  }
+  page.text(3, 10, "File requests", 0x1E);
+  for (int column = 1; column <= kColumns; ++column) page.put(8, column, 0xCD, 0x1B);
+  page.text(9, 2, "Mailbox - File -> Description", 0x0B);
+  for (int n = 1; n <= 12; ++n) page.text(9 + n, 1, request_line(n), 0x07);
+  page.text(23, 1, " Hit enter to continue", 0x0F);
+  page.fill(25, ' ', 0x70);
+  page.text(25, 2, "Test BBS  file requests", 0x70);
+  page.frame.cursor_row = 24;
+  page.frame.cursor_column = 1;
+  return page;
+}
+
+// What `after` costs once the terminal shows `before`.
+std::size_t cost(TerminalProfile profile, const Frame& before, const Frame& after) {
+  Renderer renderer(profile);
+  renderer.start();
+  std::string bytes;
+  renderer.render(before, bytes);
+  bytes.clear();
+  renderer.render(after, bytes);
+  return bytes.size();
+}
+
+struct Case {
+  const char* name;
+  TerminalProfile profile;
+  std::size_t bound;
+  std::size_t overhead;  // the scroll's bytes beyond the new row's, below this
+};
+
+// Measured when set: 89 bytes for UTF-8, which deletes and inserts a line,
+// and 92 for CP437, where a scroll region is set, fed a line feed and reset
+// (ANSI-BBS clients may take CSI M for music), which costs a few bytes more.
+const Case kCases[] = {
+    {"Utf8", {Encoding::Utf8, false}, 92, 16},
+    {"Cp437", {Encoding::Cp437, true}, 95, 24},
+};
+
+void PrintTo(const Case& kind, std::ostream* out) { *out << kind.name; }
+
+class ScrollCost : public ::testing::TestWithParam<Case> {};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ScrollCost, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ScrollCost, OneMoreLineAtTheBottomOfAListPage) {
+  const Case& kind = GetParam();
+  Screen page = list_page();
+  Screen scrolled = page;
+  scrolled.text(24, 1, request_line(13), 0x07);
+  scrolled.scroll(0x07);
+  // The same screen with the new line's row still blank: the row alone.
+  Screen without_row = scrolled;
+  without_row.fill(23, ' ', 0x07);
+
+  std::size_t scroll_bytes = cost(kind.profile, page.frame, scrolled.frame);
+  EXPECT_LE(scroll_bytes, kind.bound);
+  EXPECT_LT(scroll_bytes, cost(kind.profile, without_row.frame, scrolled.frame) + kind.overhead);
+}
+
+}  // namespace
+}  // namespace host
