@@ -91,8 +91,10 @@ std::vector<BigCase> big_cases() {
       {"CommandTextOf10000Digits", VORLINDE_PATH,
        [](const BbsHome&, ProgramRun& run) { run.arguments = {"1" + std::string(9999, '0')}; },
        "", {"\r\nOverflow in module VORLINDE at address "}},
-      {"CommandTextOf10000CharactersAfterItsNumber", VORLINDE_PATH,
-       [](const BbsHome&, ProgramRun& run) { run.arguments = {"1" + std::string(9999, ' ')}; },
+      // Only the first 126 characters count: the digits after them would
+      // make the number overflow.
+      {"CommandTextOf10000CharactersCutAt126", VORLINDE_PATH,
+       [](const BbsHome&, ProgramRun& run) { run.arguments = {"1" + std::string(125, ' ') + std::string(9874, '0')}; },
        "\r", {" Bestandsnaam: "}},
       {"CommandTextOf5000Arguments", VORLINDE_PATH,
        [](const BbsHome&, ProgramRun& run) { run.arguments.assign(5000, "1"); },
