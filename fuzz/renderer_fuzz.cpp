@@ -1,0 +1,118 @@
+// Any sequence of frames, in either encoding: everything the renderer
+// sends is its own sequences (cursor moves, erases, colours, the print
+// window's scroll, the cursor's shape and visibility, autowrap), CR, LF, BS
+// and the glyphs of the cells. No cell byte reaches the terminal as a
+// control: no byte below 32 or 127 outside a sequence, no C1 character in
+// UTF-8, no BEL. A frame the terminal already shows costs nothing.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "host/renderer.h"
+#include "tests/reliability_output_check.h"
+
+using fuzzing::require;
+
+namespace {
+
+// Reads the input a byte at a time; 0 once it has run out.
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool more() const { return at_ < size_; }
+  std::uint8_t next() { return at_ < size_ ? data_[at_++] : 0; }
+  int index(int count) { return (next() << 8 | next()) % count; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+void set_cell(host::Frame& frame, int cell, std::uint8_t character, std::uint8_t attribute) {
+  frame.cells[static_cast<std::size_t>(2 * cell)] = character;
+  frame.cells[static_cast<std::size_t>(2 * cell + 1)] = attribute;
+}
+
+// Rows 1 to 24 up by `count`, blanks in `attribute` coming in: what the
+// text screen does when the print window scrolls.
+void scroll(host::Frame& frame, int count, std::uint8_t attribute) {
+  for (int cell = 0; cell < 24 * 80; ++cell) {
+    int from = cell + count * 80;
+    if (from < 24 * 80) {
+      set_cell(frame, cell, frame.cells[static_cast<std::size_t>(2 * from)], frame.cells[static_cast<std::size_t>(2 * from + 1)]);
+    } else {
+      set_cell(frame, cell, ' ', attribute);
+    }
+  }
+}
+
+void check(const std::string& output, host::Encoding encoding, const char* promise) {
+  require(check_terminal_output(output, encoding, e2e::BellRule::Refused).clean, promise);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes input(data, size);
+  host::TerminalProfile profile;
+  std::uint8_t options = input.next();
+  profile.encoding = (options & 1) != 0 ? host::Encoding::Cp437 : host::Encoding::Utf8;
+  profile.ansi_bbs = (options & 2) != 0;
+
+  host::Renderer renderer(profile);
+  std::string output = renderer.start();
+  host::Frame frame;
+  while (input.more()) {
+    switch (input.next() % 8) {
+      case 0:
+        set_cell(frame, input.index(2000), input.next(), input.next());
+        break;
+      case 1: {
+        int row = input.next() % 25;
+        std::uint8_t character = input.next();
+        std::uint8_t attribute = input.next();
+        for (int column = 0; column < 80; ++column) set_cell(frame, row * 80 + column, character, attribute);
+        break;
+      }
+      case 2:
+        scroll(frame, 1 + input.next() % 24, input.next());
+        break;
+      case 3:
+        frame.cursor_row = 1 + input.next() % 25;
+        frame.cursor_column = 1 + input.next() % 80;
+        frame.cursor_visible = (input.next() & 1) != 0;
+        frame.cursor_shape = (input.next() & 1) != 0 ? host::CursorShape::HalfBlock : host::CursorShape::Underline;
+        break;
+      case 4: {
+        // A run of cells, as a printed text leaves them.
+        int start = input.index(2000);
+        int length = input.next();
+        std::uint8_t attribute = input.next();
+        for (int cell = start; cell < std::min(2000, start + length); ++cell) set_cell(frame, cell, input.next(), attribute);
+        break;
+      }
+      case 5: {
+        std::string drawn;
+        renderer.render(frame, drawn);
+        output += drawn;
+        std::string again;
+        renderer.render(frame, again);
+        require(again.empty(), "a frame the terminal already shows costs nothing");
+        break;
+      }
+      case 6:
+        renderer.invalidate();
+        break;
+      default:
+        renderer.render(frame, output);
+        break;
+    }
+  }
+  renderer.render(frame, output);
+  check(output, profile.encoding, "the renderer sends only its own sequences and glyphs");
+  check(renderer.finish(), profile.encoding, "giving the terminal back sends only the renderer's own sequences");
+  return 0;
+}
