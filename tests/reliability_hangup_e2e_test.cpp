@@ -32,6 +32,8 @@ const Situation kSituations[] = {
     {"VorleskWaitsForEnter", Wait::ListEnter},
 };
 
+void PrintTo(const Situation& situation, std::ostream* out) { *out << situation.name; }
+
 const std::string kOldRequest = request_line("OLD.ZIP", "kept", "EARLIER CALLER");
 const std::string kNewRequest = request_line("NEW.ZIP", "wanted", "SYSOP");
 
@@ -72,13 +74,13 @@ TEST_P(Hangup, EndsWithinASecondWithoutSpinningOrHarm) {
   terminal.send(approach.keys);
   ASSERT_TRUE(terminal.wait_for_output(approach.shown)) << terminal.output();
 
-  SteadyClock::time_point dropped = terminal.hang_up();
+  HangupTerminal::Hangup dropped = terminal.hang_up();
   std::optional<Finished> finished = terminal.wait_for_exit(std::chrono::seconds(5));
   ASSERT_TRUE(finished) << "still running after the hangup";
-  EXPECT_LT(finished->ended - dropped, std::chrono::seconds(1));
-  // The whole run, start-up included, idles; a wait that spun on the dead
+  EXPECT_LT(finished->ended - dropped.at, std::chrono::seconds(1));
+  // Ending takes a few milliseconds of work; a wait that spun on the dead
   // line would burn the processor until it ended.
-  EXPECT_LT(processor_time(finished->usage), std::chrono::milliseconds(400));
+  EXPECT_LT(processor_time(finished->usage) - dropped.processor_time, std::chrono::milliseconds(200));
   // With a controlling terminal the hangup is also SIGHUP: 128 + 1, or 0 when
   // the end of the input was acted on first. Without one, only the end of input.
   if (controlling) {
@@ -99,6 +101,8 @@ struct SignalCase {
   const char* name;
   int number;
 };
+
+void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
 
 const SignalCase kTerminatingSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGQUIT", SIGQUIT}};
 const SignalCase kFatalSignals[] = {{"SIGSEGV", SIGSEGV}, {"SIGBUS", SIGBUS}, {"SIGFPE", SIGFPE}, {"SIGABRT", SIGABRT}};

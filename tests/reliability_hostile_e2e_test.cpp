@@ -98,6 +98,8 @@ const TerminalKind kTerminals[] = {
     {"Cp437", "ansi", ScreenEncoding::Cp437, host::Encoding::Cp437, cp437_glyph},
 };
 
+void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << kind.name; }
+
 std::string terminal_name(const testing::TestParamInfo<TerminalKind>& info) { return info.param.name; }
 
 TerminalOptions options_for(const TerminalKind& kind) {
@@ -207,6 +209,8 @@ std::vector<StartupCase> startup_cases() {
       {"CommandTextOfSequences", "", std::nullopt, kSequences + kTitleByBell, " File Name: "},
   };
 }
+
+void PrintTo(const StartupCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileStartup : public testing::TestWithParam<StartupCase> {};
 

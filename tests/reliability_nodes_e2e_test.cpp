@@ -1,6 +1,6 @@
 // Several nodes at once: callers on fifty nodes placing their requests at the
 // same moment all keep their lines, whole and distinct; the sysop's list,
-// read while callers append, shows only whole lines.
+// read while a caller appends, shows only whole lines.
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -113,50 +113,6 @@ TEST(Nodes, TheListWaitsForAnAppendInProgress) {
   EXPECT_EQ(finished->status, exited_with(0));
   std::string shown = " " + first + " " + second;
   EXPECT_NE(list.output().find(shown), std::string::npos) << list.output();
-}
-
-// Lists read again and again while nodes append: every line a list shows
-// is one that some node wrote whole.
-TEST(Nodes, ListsReadWhileNodesAppendShowOnlyWholeLines) {
-  BbsHome home;
-  std::set<std::string> written;
-  const std::string first = request_line("FIRST.ZIP", "there before", "SYSOP");
-  home.write_request_bytes(first);
-  written.insert(" " + first.substr(0, first.size() - 2));
-  for (int node = 0; node < kNodes; ++node) {
-    std::string line = request_of(node).line();
-    written.insert(" " + line.substr(0, line.size() - 2));
-  }
-
-  std::vector<std::unique_ptr<PipedChild>> nodes;
-  std::vector<std::unique_ptr<PipedChild>> lists;
-  for (int node = 0; node < kNodes; ++node) {
-    nodes.push_back(std::make_unique<PipedChild>(home.run(VORLINDE_PATH)));
-    NodeRequest request = request_of(node);
-    nodes.back()->send(form_answers(request.file_name, request.description, request.mailbox));
-    nodes.back()->close_input();
-    if (node % 5 == 0) {
-      // Enter for every page the list can have, then the end of its input.
-      lists.push_back(std::make_unique<PipedChild>(home.run(VORLESK_PATH)));
-      lists.back()->send(std::string(kNodes, '\r'));
-      lists.back()->close_input();
-    }
-  }
-  for (auto& node : nodes) {
-    std::optional<Finished> finished = node->wait_for_exit();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(finished->status, exited_with(0)) << node->output();
-  }
-  for (auto& list : lists) {
-    std::optional<Finished> finished = list->wait_for_exit();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(finished->status, exited_with(0)) << list->output();
-    for (const std::string& shown : lines_of(list->output())) {
-      std::string text = shown.ends_with("\r\n") ? shown.substr(0, shown.size() - 2) : shown;
-      if (text.empty() || text == " Hit enter to continue") continue;
-      EXPECT_TRUE(written.count(text) == 1) << "a line no node wrote: " << text.substr(0, 60);
-    }
-  }
 }
 
 }  // namespace

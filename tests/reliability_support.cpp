@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -373,9 +375,10 @@ bool HangupTerminal::wait_for_output(std::string_view text, std::chrono::millise
   }
 }
 
-SteadyClock::time_point HangupTerminal::hang_up() {
+HangupTerminal::Hangup HangupTerminal::hang_up() {
+  std::chrono::microseconds used = processor_time_of(pid_);
   close_fd(master_fd_);
-  return SteadyClock::now();
+  return Hangup{SteadyClock::now(), used};
 }
 
 std::optional<Finished> HangupTerminal::wait_for_exit(std::chrono::milliseconds timeout) {
@@ -384,6 +387,22 @@ std::optional<Finished> HangupTerminal::wait_for_exit(std::chrono::milliseconds 
 }
 
 // ---- waiting on a process
+
+std::chrono::microseconds processor_time_of(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in brackets may hold blanks; the fields follow it.
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long long user = 0;
+  long long system = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) user = std::stoll(field);
+    if (number == 15) system = std::stoll(field);
+  }
+  long ticks_per_second = sysconf(_SC_CLK_TCK);
+  return std::chrono::microseconds((user + system) * 1000000 / ticks_per_second);
+}
 
 bool asleep_in_nanosleep(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");

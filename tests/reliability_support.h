@@ -130,8 +130,13 @@ class HangupTerminal {
   bool send(std::string_view bytes);
   // Takes in output until the bytes written so far hold `text`.
   bool wait_for_output(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
-  // Closes the terminal's other side; returns when it did.
-  std::chrono::steady_clock::time_point hang_up();
+  // Closes the terminal's other side; returns when it did, and the
+  // processor time the program had used by then.
+  struct Hangup {
+    std::chrono::steady_clock::time_point at;
+    std::chrono::microseconds processor_time;
+  };
+  Hangup hang_up();
   std::optional<Finished> wait_for_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
   pid_t pid() const { return pid_; }
   const std::string& output() const { return output_; }
@@ -143,6 +148,9 @@ class HangupTerminal {
   std::string output_;
   std::optional<Finished> finished_;
 };
+
+// The processor time a running process has used so far, from /proc.
+std::chrono::microseconds processor_time_of(pid_t pid);
 
 // Whether the process is asleep in nanosleep (as the file locks wait for a
 // holder to let go), read from /proc.
