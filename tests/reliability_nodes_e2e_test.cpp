@@ -101,7 +101,8 @@ TEST(Nodes, TheListWaitsForAnAppendInProgress) {
   list.send("\r");
   list.close_input();
   // The list has reached the request file and waits for the lock.
-  EXPECT_TRUE(eventually([&] { return asleep_in_nanosleep(list.pid()); })) << list.output();
+  eventually([&] { return asleep_in_nanosleep(list.pid()) || list.ended(); });
+  EXPECT_TRUE(asleep_in_nanosleep(list.pid())) << "the list did not wait for the lock";
 
   const std::string rest = second.substr(part.size());
   ASSERT_EQ(pwrite(appender, rest.data(), rest.size(), static_cast<off_t>(first.size() + part.size())),

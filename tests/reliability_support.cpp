@@ -311,6 +311,13 @@ std::optional<Finished> PipedChild::wait_for_exit(std::chrono::milliseconds time
   return finished_;
 }
 
+bool PipedChild::ended() const {
+  if (finished_) return true;
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+  return info.si_pid != 0;
+}
+
 Finished run_piped(const ProgramRun& run, std::string_view input, std::string& output, const Faults& faults,
                    std::chrono::milliseconds timeout) {
   PipedChild child(run, faults);

@@ -96,6 +96,8 @@ class PipedChild {
   const std::string& output() const { return output_; }
   const std::string& error_output() const { return error_output_; }
   pid_t pid() const { return pid_; }
+  // Whether it has ended (it is not reaped by asking).
+  bool ended() const;
 
  private:
   // Reads what both output pipes hold, waiting at most until `deadline`;
