@@ -4,9 +4,10 @@
 #include "host/renderer.h"
 
 #include <algorithm>
-#include <array>
+#include <utility>
 
 #include "host/render_painter.h"
+#include "host/render_scroll.h"
 
 namespace host {
 
@@ -21,21 +22,6 @@ CursorPosition frame_cursor(const Frame& frame) {
 
 const char* shape_sequence(CursorShape shape) {
   return shape == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
-}
-
-// The background most of the blank cells of rows `from`..`to` want; the
-// first cell's when none is blank.
-int common_blank_background(const CellLooks& target, int from, int to) {
-  std::array<int, 8> counts{};
-  for (int row = from; row <= to; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const CellLook& look = target[static_cast<std::size_t>(look_index(row, column))];
-      if (look.blank()) ++counts[static_cast<std::size_t>(look.background())];
-    }
-  }
-  auto most = std::max_element(counts.begin(), counts.end());
-  if (*most == 0) return target[static_cast<std::size_t>(look_index(from, 1))].background();
-  return static_cast<int>(most - counts.begin());
 }
 
 int differing_cells(const CellLooks& a, const CellLooks& b, int rows) {
@@ -75,8 +61,8 @@ void Renderer::render(const Frame& frame, std::string& out) {
     best = draw_after_clear(target, cursor);
   } else {
     best = draw_changes(target, cursor);
-    if (auto [count, background] = best_scroll(target); count > 0) {
-      Drawing scrolled = draw_after_scroll(target, cursor, count, background);
+    if (ScrollChoice scroll = best_scroll(target, model_.cells); scroll.count > 0) {
+      Drawing scrolled = draw_after_scroll(target, cursor, scroll.count, scroll.background);
       if (scrolled.bytes.size() < best.bytes.size()) best = std::move(scrolled);
     }
     if (differing_cells(target, model_.cells, kRows) >= kClearWorthTrying) {
@@ -145,31 +131,6 @@ Renderer::Drawing Renderer::draw_after_scroll(const CellLooks& target, CursorPos
   painter.paint_changes();
   painter.move_to(cursor);
   return drawing;
-}
-
-std::pair<int, int> Renderer::best_scroll(const CellLooks& target) const {
-  int best_count = 0;
-  int best_background = 0;
-  int fewest = differing_cells(target, model_.cells, kPrintWindowRows);
-  if (fewest == 0) return {0, 0};
-  for (int count = 1; count < kPrintWindowRows; ++count) {
-    int background = common_blank_background(target, kPrintWindowRows - count + 1, kPrintWindowRows);
-    CellLook fill = blank_look(background);
-    int differing = 0;
-    for (int row = 1; row <= kPrintWindowRows && differing < fewest; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        const CellLook& wanted = target[static_cast<std::size_t>(look_index(row, column))];
-        const CellLook& after = row + count <= kPrintWindowRows ? model_.cell(row + count, column) : fill;
-        differing += wanted != after;
-      }
-    }
-    if (differing < fewest) {
-      fewest = differing;
-      best_count = count;
-      best_background = background;
-    }
-  }
-  return {best_count, best_background};
 }
 
 }  // namespace host

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "host/frame.h"
 #include "host/render_glyphs.h"
@@ -40,9 +39,6 @@ class Renderer {
   Drawing draw_changes(const CellLooks& target, CursorPosition cursor) const;
   Drawing draw_after_clear(const CellLooks& target, CursorPosition cursor) const;
   Drawing draw_after_scroll(const CellLooks& target, CursorPosition cursor, int count, int background) const;
-  // The scroll of the print window that leaves the fewest cells to draw, and
-  // the background of the rows it brings in; count 0 when none helps.
-  std::pair<int, int> best_scroll(const CellLooks& target) const;
 
   TerminalProfile profile_;
   GlyphTable glyphs_;
