@@ -35,7 +35,15 @@ std::optional<std::uint8_t> read_byte(Console& console, OpenFile& file, Where wh
     // A character device is read one byte at a time, so that nothing is
     // taken from it before it is asked for.
     std::size_t wanted = file.device ? 1 : file.buffer.size();
+    if (file.locks_each_read) {
+      // An append in progress on another node is waited for, so what is read
+      // holds only whole lines.
+      if (int error = host::lock_file(file.handle, host::LockKind::Shared, console.files.lock_wait); error != 0) {
+        fatal_error(console, run_time_error_for(FileOperation::Read, error), where);
+      }
+    }
     host::IoOutcome got = host::read_bytes(file.handle, file.buffer.data(), wanted);
+    if (file.locks_each_read) host::unlock_file(file.handle);
     if (got.error != 0) fatal_error(console, run_time_error_for(FileOperation::Read, got.error, file.device), where);
     file.count = static_cast<int>(got.count);
     file.position = 0;

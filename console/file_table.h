@@ -27,6 +27,9 @@ struct OpenFile {
   int position = 0;                // next byte to read, or next free byte when writing
   bool data_remains = true;
   bool device = false;             // a character device rather than a disk file
+  // An input file is locked (shared) only while its buffer is refilled, so a
+  // reader that sits at a page pause never keeps an appender waiting.
+  bool locks_each_read = false;
 
   // What undoes an append that cannot be written completely: the length the
   // file had and the bytes from the write start up to it (within the append

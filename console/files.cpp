@@ -93,13 +93,17 @@ NormalisedName normalised_or_fail(Console& console, std::string_view name, Where
   return normalised;
 }
 
-// The host side of an opening: the handle, checked to be no directory, and
-// its lock. Readers share a file; an appender has it alone until it closes,
-// so requests placed on several nodes at once each stay whole. A file this
-// run holds already is not locked again: the locks keep other programs out,
-// not this one.
-host::FileHandle open_host_file(Console& console, const NormalisedName& normalised, FileMode mode, bool already_open,
-                                bool& device, Where where) {
+// Waits for the lock, at most the table's lock wait; else the run ends.
+void lock_or_fail(Console& console, const host::FileHandle& handle, host::LockKind lock, FileOperation operation,
+                  Where where) {
+  if (int error = host::lock_file(handle, lock, console.files.lock_wait); error != 0) {
+    fatal_error(console, run_time_error_for(operation, error), where);
+  }
+}
+
+// The host side of an opening: the handle, checked to be no directory.
+host::FileHandle open_host_file(Console& console, const NormalisedName& normalised, FileMode mode, bool& device,
+                                Where where) {
   std::string path = host::host_path_for(normalised.spelling);
   host::FileHandle handle =
       mode == FileMode::Input ? open_for_input(console, path, where) : open_for_append(console, path, where);
@@ -110,12 +114,6 @@ host::FileHandle open_host_file(Console& console, const NormalisedName& normalis
   }
   if (kind.directory) fatal_error(console, kPathFileAccessError, where);
   device = kind.character_device;
-  if (!device && !already_open) {
-    host::LockKind lock = mode == FileMode::Input ? host::LockKind::Shared : host::LockKind::Exclusive;
-    if (int error = host::lock_file(handle, lock, console.files.lock_wait); error != 0) {
-      fatal_error(console, run_time_error_for(operation, error), where);
-    }
-  }
   return handle;
 }
 
@@ -138,8 +136,16 @@ void open_file(Console& console, std::string_view name, int number, FileMode mod
   file->number = number;
   file->mode = mode;
   file->normalised_name = normalised.name;
-  file->handle = open_host_file(console, normalised, mode, already_open, file->device, where);
-  if (!file->device && mode == FileMode::Append) start_append(console, *file, where);
+  file->handle = open_host_file(console, normalised, mode, file->device, where);
+  // An appender has the file alone from its open to its close, so requests
+  // placed on several nodes at once each stay whole; readers share it, but
+  // only while they read (see read_byte). A file this run holds already is
+  // not locked again: the locks keep other programs out, not this one.
+  if (!file->device && mode == FileMode::Append) {
+    lock_or_fail(console, file->handle, host::LockKind::Exclusive, FileOperation::OpenAppend, where);
+    start_append(console, *file, where);
+  }
+  file->locks_each_read = !file->device && mode == FileMode::Input && !already_open;
   files.open[number] = std::move(file);
 }
 
@@ -156,8 +162,12 @@ void open_append(Console& console, std::string_view name, int number, Where wher
 host::FileHandle open_unnumbered_input(Console& console, std::string_view name, Where where) {
   NormalisedName normalised = normalised_or_fail(console, name, where);
   bool device = false;
-  return open_host_file(console, normalised, FileMode::Input, open_under_any_number(console.files, normalised),
-                        device, where);
+  host::FileHandle handle = open_host_file(console, normalised, FileMode::Input, device, where);
+  // Read at once and closed again: shared for as long as it is open.
+  if (!device && !open_under_any_number(console.files, normalised)) {
+    lock_or_fail(console, handle, host::LockKind::Shared, FileOperation::OpenInput, where);
+  }
+  return handle;
 }
 
 std::uint32_t file_length(Console& console, int number, Where where) {

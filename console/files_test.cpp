@@ -303,9 +303,41 @@ TEST(TextFiles, ALockHeldByAnotherProgramIsWaitedForThenPermissionDenied) {
   EXPECT_EQ(error_of([&](Console& c) { open_input(c, path, 1); }), 0);  // readers share
   EXPECT_EQ(error_of([&](Console& c) { open_append(c, path, 1); }), 70);
   ASSERT_EQ(flock(other.descriptor(), LOCK_EX), 0);
-  EXPECT_EQ(error_of([&](Console& c) { open_input(c, path, 1); }), 70);
+  // A reader waits for an append in progress when it reads, not at its open.
+  EXPECT_EQ(error_of([&](Console& c) { open_input(c, path, 1); }), 0);
+  EXPECT_EQ(error_of([&](Console& c) {
+              open_input(c, path, 1);
+              at_end(c, 1);
+            }),
+            70);
   ASSERT_EQ(flock(other.descriptor(), LOCK_UN), 0);
   EXPECT_EQ(error_of([&](Console& c) { open_append(c, path, 1); }), 0);
+}
+
+TEST(TextFiles, AReaderBetweenReadsNeverKeepsAnAppenderWaiting) {
+  // The sysop's list stands at a page pause with the request file open: a
+  // caller's request must still go in, and the list then reads it whole.
+  TestDirectory dir;
+  const std::string path = dir / "FILEREQ.BBS";
+  std::string page;
+  for (int i = 0; i < 40; ++i) page += "caller - file" + std::to_string(i) + ".zip -> something to read\r\n";
+  write_file(path, page);
+  host::FakeHost fake(false, false);
+  Console reader(fake, testing::kTestIdentity, {}, {});
+  open_input(reader, path, 1);
+  EXPECT_EQ(read_file_line(reader, 1), "caller - file0.zip -> something to read");
+
+  EXPECT_EQ(error_of([&](Console& c) {
+              open_append(c, path, 1);
+              write_file_line(c, 1, "late - new.zip -> ");
+              close_file(c, 1);
+            }),
+            0);
+
+  std::string last;
+  while (!at_end(reader, 1)) last = read_file_line(reader, 1);
+  EXPECT_EQ(last, "late - new.zip -> ");
+  close_file(reader, 1);
 }
 
 TEST(OpenUnnumberedInput, OpensAsOpenInputDoesUnderNoNumber) {

@@ -104,6 +104,13 @@ int lock_file(const FileHandle& handle, LockKind kind, std::chrono::milliseconds
   }
 }
 
+int unlock_file(const FileHandle& handle) {
+  while (flock(handle.descriptor(), LOCK_UN) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
 IoOutcome read_bytes(const FileHandle& handle, std::uint8_t* data, std::size_t size) {
   for (;;) {
     ssize_t got = ::read(handle.descriptor(), data, size);

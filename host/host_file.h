@@ -58,6 +58,8 @@ enum class LockKind { Shared, Exclusive };
 // conflicting one to go (short sleeps, no spinning); EWOULDBLOCK when it
 // did not.
 int lock_file(const FileHandle& handle, LockKind kind, std::chrono::milliseconds wait);
+// Lets go of the lock taken with lock_file.
+int unlock_file(const FileHandle& handle);
 
 struct IoOutcome {
   std::size_t count = 0;  // bytes moved
