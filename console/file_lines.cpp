@@ -3,6 +3,7 @@
 #include "console/file_buffer.h"
 #include "console/files.h"
 #include "console/termination.h"
+#include "console/texts.h"
 
 namespace console {
 
@@ -11,7 +12,6 @@ namespace {
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kNul = 0;
-constexpr std::size_t kLongestText = 32767;
 
 constexpr int kOutOfStringSpace = 14;
 constexpr int kBadFileMode = 54;

@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "console/screen_image.h"
 #include "console/termination.h"
+#include "console/texts.h"
 
 namespace listing {
 
@@ -84,7 +85,7 @@ void list_requests(console::Console& console, const common::StartupState& state)
     console::open_input(console, request_file, kFileNumber);
     while (!console::at_end(console, kFileNumber)) {
       std::string current_line = console::read_file_line(console, kFileNumber);
-      console::print_line(console, " " + current_line);
+      console::print_line(console, console::join_texts(console, " ", current_line));
       ++pager.line_counter;
       if (pager.line_counter == kPageLength) page_pause(pager);
     }

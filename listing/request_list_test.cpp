@@ -56,5 +56,28 @@ TEST(ListRequests, EnterSetsColourSevenBackAndInputRunningOutLeavesFifteen) {
   }
 }
 
+TEST(ListRequests, ALineThatTheLeadingBlankMakesTooLongIsIllegalFunctionCall) {
+  // A text holds at most 32,767 bytes: a request line of that length can be
+  // read, but not joined to the blank printed in front of it.
+  const std::pair<std::size_t, int> cases[] = {{32766, 0}, {32767, 5}};
+  for (auto [length, error] : cases) {
+    SCOPED_TRACE(length);
+    TestDirectory home;
+    std::filesystem::create_directory(home / "screens");
+    host::testing::write_file(home / "screens/FileHead.bsv", blank_header_image());
+    host::testing::write_file(home / "FILEREQ.BBS", std::string(length, 'x') + "\r\n");
+    common::StartupState state;
+    state.home = home.path() + "\\";
+    state.screen_directory = home.path() + "\\SCREENS\\";
+
+    host::FakeHost fake(false, true);
+    for (int i = 0; i < 40; ++i) fake.type_text("\r");
+    fake.end_input();
+    console::testing::RunResult result =
+        console::testing::run_logic(fake, [&](console::Console& console) { list_requests(console, state); });
+    EXPECT_EQ(result.ending.error_number, error);
+  }
+}
+
 }  // namespace
 }  // namespace listing
