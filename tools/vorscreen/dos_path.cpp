@@ -4,6 +4,9 @@
 // characters with the drive and the file name.
 #include "tools/vorscreen/dos_path.h"
 
+#include "console/file_names.h"
+#include "host/dos_path.h"
+
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -13,16 +16,7 @@ namespace vorscreen {
 namespace {
 
 constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|";
-constexpr std::size_t kLongestNormalisedName = 129;
 constexpr std::size_t kDriveBytes = 2;  // "C:"
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::vector<std::string_view> components(std::string_view path) {
   std::vector<std::string_view> parts;
@@ -58,46 +52,29 @@ std::optional<std::string> component_problem(std::string_view part) {
 
 std::optional<std::string> dos_path_problem(std::string_view directory) {
   if (directory.empty() || directory.front() != '/') return "it is not an absolute path";
+  // The verdict is the programs' own name rules; what follows only explains
+  // a refusal in words.
+  std::string longest_image_path = std::string(directory) + "/ENTRFRNL.BSV";
+  if (console::normalise_file_name(longest_image_path, std::nullopt).error == 0) return std::nullopt;
   if (auto problem = character_problem(directory)) return problem;
   for (std::string_view part : components(directory)) {
     if (auto problem = component_problem(part)) return problem;
   }
   std::size_t longest = kDriveBytes + directory.size() + 1 + kLongestImageName;
-  if (longest > kLongestNormalisedName) {
+  if (longest > console::kLongestNormalisedName) {
     return "it is " + std::to_string(directory.size()) + " characters long; the programs take names of at most " +
-           std::to_string(kLongestNormalisedName) + " characters with the drive and the image's name, so the directory may have at most " +
-           std::to_string(kLongestNormalisedName - kDriveBytes - 1 - kLongestImageName);
+           std::to_string(console::kLongestNormalisedName) + " characters with the drive and the image's name, so the directory may have at most " +
+           std::to_string(console::kLongestNormalisedName - kDriveBytes - 1 - kLongestImageName);
   }
-  return std::nullopt;
+  return "the programs' file-name rules refuse it";
 }
 
 std::optional<std::string> case_lookup_problem(const std::filesystem::path& directory) {
-  namespace fs = std::filesystem;
-  fs::path reached = "/";
-  for (std::string_view part : components(directory.native())) {
-    std::string wanted = upper(part);
-    std::error_code error;
-    // The programs take their own (upper-case) spelling where it exists,
-    // else the first entry in byte order that matches ignoring case.
-    std::string taken;
-    if (fs::exists(reached / wanted, error)) {
-      taken = wanted;
-    } else {
-      std::vector<std::string> matches;
-      for (const fs::directory_entry& entry : fs::directory_iterator(reached, error)) {
-        std::string name = entry.path().filename().native();
-        if (upper(name) == wanted) matches.push_back(name);
-      }
-      if (!matches.empty()) taken = *std::min_element(matches.begin(), matches.end());
-    }
-    if (taken.empty()) return "the programs cannot find '" + std::string(part) + "' in " + reached.native();
-    if (taken != part) {
-      return "the programs look names up ignoring case and would take '" + (reached / taken).native() + "' for '" +
-             (reached / std::string(part)).native() + "'";
-    }
-    reached /= taken;
-  }
-  return std::nullopt;
+  if (!std::filesystem::is_directory(directory)) return "the programs cannot find it: " + directory.native();
+  // Asked of the programs' own lookup, so the answer cannot drift from it.
+  std::string reached = host::host_path_for(directory.native());
+  if (reached == directory.native()) return std::nullopt;
+  return "the programs look names up ignoring case and would take '" + reached + "' for '" + directory.native() + "'";
 }
 
 }  // namespace vorscreen

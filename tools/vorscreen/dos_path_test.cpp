@@ -55,18 +55,19 @@ TEST_F(CaseLookup, FollowsThePathWhenNoOtherSpellingComesFirst) {
   EXPECT_EQ(case_lookup_problem(root_ / "demo" / "Screens"), std::nullopt);
 }
 
-TEST_F(CaseLookup, NoticesASiblingThatTheProgramsWouldTakeInstead) {
+TEST_F(CaseLookup, ThePathAsWrittenWinsOverSiblingsSpelledOtherwise) {
+  // The programs take a component as spelled where it exists, so a path
+  // written as it stands on disk is found as itself.
   fs::create_directories(root_ / "demo" / "screens");
-  fs::create_directories(root_ / "Demo");  // "Demo" sorts before "demo"
-  std::optional<std::string> problem = case_lookup_problem(root_ / "demo" / "screens");
-  ASSERT_TRUE(problem);
-  EXPECT_NE(problem->find("would take '" + (root_ / "Demo").native() + "' for '" + (root_ / "demo").native() + "'"),
-            std::string::npos)
-      << *problem;
+  fs::create_directories(root_ / "Demo");
+  fs::create_directories(root_ / "demo" / "SCREENS");
+  EXPECT_EQ(case_lookup_problem(root_ / "demo" / "screens"), std::nullopt);
+}
 
-  fs::create_directories(root_ / "x" / "SCREENS");
-  fs::create_directories(root_ / "x" / "screens");
-  EXPECT_TRUE(case_lookup_problem(root_ / "x" / "screens")) << "their own upper-case spelling wins";
+TEST_F(CaseLookup, NoticesADirectoryThatIsNotThere) {
+  std::optional<std::string> problem = case_lookup_problem(root_ / "missing");
+  ASSERT_TRUE(problem);
+  EXPECT_NE(problem->find("cannot find"), std::string::npos) << *problem;
 }
 
 }  // namespace
