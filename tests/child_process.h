@@ -3,7 +3,11 @@
 // ended. Shared by the pseudo-terminal harness and the pipe runner.
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
+
+#include <csignal>
+#include <ctime>
 
 #include <chrono>
 #include <optional>
@@ -73,6 +77,29 @@ int open_process_fd(pid_t pid);
 std::optional<ExitStatus> reap_until(pid_t pid, int process_fd, std::chrono::steady_clock::time_point deadline);
 // Kills and reaps a child that is still running.
 void kill_and_reap(pid_t pid);
+
+// A write to a child that has ended must not take the test down with
+// SIGPIPE: the signal is held while this lives and any that came is taken.
+class HeldSigpipe {
+ public:
+  HeldSigpipe() {
+    sigemptyset(&pipe_only_);
+    sigaddset(&pipe_only_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_only_, &previous_);
+  }
+  ~HeldSigpipe() {
+    timespec no_wait{};
+    while (sigtimedwait(&pipe_only_, nullptr, &no_wait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  HeldSigpipe(const HeldSigpipe&) = delete;
+  HeldSigpipe& operator=(const HeldSigpipe&) = delete;
+
+ private:
+  sigset_t pipe_only_;
+  sigset_t previous_;
+};
 
 }  // namespace detail
 

@@ -32,28 +32,6 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
-// A program that ends before it has read all its input must not take the
-// test down with SIGPIPE: the signal is held while this lives and any that
-// came is taken back.
-class HeldSigpipe {
- public:
-  HeldSigpipe() {
-    sigemptyset(&pipe_only_);
-    sigaddset(&pipe_only_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only_, &previous_);
-  }
-  ~HeldSigpipe() {
-    timespec no_wait{};
-    while (sigtimedwait(&pipe_only_, nullptr, &no_wait) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-
- private:
-  sigset_t pipe_only_;
-  sigset_t previous_;
-};
-
 // Reads what is there into `into`; closes `fd` at its end.
 void drain(int& fd, std::string& into) {
   char buffer[8192];
@@ -73,7 +51,7 @@ void drain(int& fd, std::string& into) {
 }  // namespace
 
 PipeResult run_with_pipes(const ProgramRun& run, const PipeOptions& options) {
-  HeldSigpipe held;
+  detail::HeldSigpipe held;
   auto deadline = SteadyClock::now() + options.timeout;
   Pipe input = make_pipe();
   Pipe output = make_pipe();

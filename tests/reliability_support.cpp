@@ -97,31 +97,8 @@ void apply_faults_in_child(const Faults& faults, const FaultFilter& filter) {
   if (faults.data_sync_error && !filter.install()) _exit(126);
 }
 
-// A write to a child that has ended must not take the test down with
-// SIGPIPE: the signal is held while this lives and any that came is taken.
-class HeldSigpipe {
- public:
-  HeldSigpipe() {
-    sigemptyset(&pipe_only_);
-    sigaddset(&pipe_only_, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_only_, &previous_);
-  }
-  ~HeldSigpipe() {
-    timespec no_wait{};
-    while (sigtimedwait(&pipe_only_, nullptr, &no_wait) == SIGPIPE) {
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-  }
-  HeldSigpipe(const HeldSigpipe&) = delete;
-  HeldSigpipe& operator=(const HeldSigpipe&) = delete;
-
- private:
-  sigset_t pipe_only_;
-  sigset_t previous_;
-};
-
 bool write_all(int fd, std::string_view bytes) {
-  HeldSigpipe held;
+  detail::HeldSigpipe held;
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written > 0) {
