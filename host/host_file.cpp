@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -119,10 +120,16 @@ IoOutcome read_bytes(const FileHandle& handle, std::uint8_t* data, std::size_t s
   }
 }
 
-IoOutcome write_bytes(const FileHandle& handle, const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// Writes all of `data` unless the host refuses: at the file position, or at
+// `offset` when one is given.
+IoOutcome write_all(const FileHandle& handle, const std::uint8_t* data, std::size_t size,
+                    std::optional<std::int64_t> offset) {
   std::size_t done = 0;
   while (done < size) {
-    ssize_t put = ::write(handle.descriptor(), data + done, size - done);
+    ssize_t put = offset ? ::pwrite(handle.descriptor(), data + done, size - done, static_cast<off_t>(*offset + done))
+                         : ::write(handle.descriptor(), data + done, size - done);
     if (put < 0) {
       if (errno == EINTR) continue;
       return {done, errno};
@@ -133,19 +140,15 @@ IoOutcome write_bytes(const FileHandle& handle, const std::uint8_t* data, std::s
   return {done, 0};
 }
 
+}  // namespace
+
+IoOutcome write_bytes(const FileHandle& handle, const std::uint8_t* data, std::size_t size) {
+  return write_all(handle, data, size, std::nullopt);
+}
+
 IoOutcome write_bytes_at(const FileHandle& handle, const std::uint8_t* data, std::size_t size,
                          std::int64_t offset) {
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t put = ::pwrite(handle.descriptor(), data + done, size - done, static_cast<off_t>(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return {done, errno};
-    }
-    if (put == 0) break;
-    done += static_cast<std::size_t>(put);
-  }
-  return {done, 0};
+  return write_all(handle, data, size, offset);
 }
 
 SeekOutcome seek(const FileHandle& handle, std::int64_t offset, SeekFrom from) {
