@@ -1,9 +1,11 @@
-// The drop file a BBS writes for every door it starts: DOOR32.SYS or
-// DOOR.SYS, told apart by their first line. What the programs take from it:
-// how the caller is connected (and, for a socket, its descriptor), whether
-// the caller's terminal has ANSI, and who the caller is.
+// The drop file a BBS writes for every door it starts: DOOR32.SYS, DOOR.SYS,
+// DORINFOn.DEF or CHAIN.TXT, told apart by their opening lines, and by the
+// file's name where those look alike. What the programs take from it: how the caller
+// is connected (and, for a socket, its descriptor), whether the caller's
+// terminal has ANSI, who the caller is, the node and the time left.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,12 +20,15 @@ namespace console {
 constexpr std::string_view kDropFileSetting = "VOR_DROPFILE";
 
 enum class DropFileFormat {
-  Door32Sys,  // 11 lines, a comm type number first
-  DoorSys,    // 52 lines, "COMn:" first
+  Door32Sys,   // 11 lines, a comm type number first
+  DoorSys,     // 52 lines (31 in the short form), "COMn:" first
+  DorinfoDef,  // 13 lines, the BBS's name first, "COMn" on line 4
+  ChainTxt,    // 31 lines, the user number first, then the alias and the real name
 };
 
-// How the BBS is connected to the caller: DOOR32.SYS line 1 (0, 1, 2), or
-// DOOR.SYS line 1 (COM0: local, any other port serial).
+// How the BBS is connected to the caller: DOOR32.SYS line 1 (0, 1, 2);
+// DOOR.SYS line 1 and DORINFOn.DEF line 4 (COM0 local, any other port
+// serial); CHAIN.TXT line 22 (COM port 0 local, any other serial).
 enum class CommType { Local, Serial, Telnet };
 
 struct DropFile {
@@ -32,12 +37,23 @@ struct DropFile {
   // DOOR32.SYS line 2: the open descriptor the BBS handed down (the socket
   // for Telnet); DOOR.SYS names no descriptor.
   std::optional<int> handle;
-  // DOOR32.SYS line 10 emulation 0 (ASCII), or DOOR.SYS line 20 "NG": the
-  // caller's terminal understands no escape sequences.
+  // DOOR32.SYS line 10 emulation 0 (ASCII), DOOR.SYS line 20 "NG",
+  // DORINFOn.DEF line 10 graphics 0, CHAIN.TXT line 14 ANSI 0: the caller's
+  // terminal understands no escape sequences.
   bool ansi = true;
   // The handle (alias), else the real name, blanks at both ends cut;
-  // empty when the file names nobody. Bytes as the BBS wrote them (CP437).
+  // DORINFOn.DEF has no alias: its first and last name, one blank between.
+  // Empty when the file names nobody. Bytes as the BBS wrote them (CP437).
   std::string caller;
+  // The BBS's node the caller is on: DOOR32.SYS line 11, DOOR.SYS line 4,
+  // the n of the name DORINFOn.DEF. None where the file does not tell
+  // (CHAIN.TXT, DORINFO1.DEF under another name, a line that is no number).
+  std::optional<int> node;
+  // The caller's time left on the BBS as the door starts: DOOR32.SYS line 9
+  // (minutes), DOOR.SYS line 18 (seconds; else line 19, minutes),
+  // DORINFOn.DEF line 12 (minutes), CHAIN.TXT line 16 (seconds). None where
+  // the line is missing or no count: no limit then.
+  std::optional<std::chrono::seconds> time_left;
 };
 
 // The descriptor to talk to the caller on: the socket handle of a
@@ -46,7 +62,7 @@ std::optional<int> caller_socket(const DropFile& drop_file);
 
 enum class DropFileFault {
   Unreadable,  // missing, a directory, no permission, a read error
-  Malformed,   // neither layout, too short, a bad number or value
+  Malformed,   // none of the layouts, too short, a bad number or value
 };
 
 // A drop file read and understood, or why not.
@@ -61,7 +77,13 @@ constexpr std::size_t kLargestDropFile = 16 * 1024;
 
 // The layouts from the file's bytes: lines end in CR LF or LF, a Ctrl-Z ends
 // the data, numbers are decimal digits with blanks around them allowed.
-DropFileReading parse_drop_file(std::string_view bytes);
+// The layout: "COMn:" first is DOOR.SYS; a port "COMn" on line 4 is
+// DORINFOn.DEF; a number first is CHAIN.TXT or DOOR32.SYS as `file_name`
+// (the last part of the path, any case) says, and under any other name
+// CHAIN.TXT when it has more than 11 lines and no number on line 3.
+// DORINFOn.DEF's node comes from its name (DORINFO1.DEF, or DORINFO.12 for
+// nodes past 9).
+DropFileReading parse_drop_file(std::string_view bytes, std::string_view file_name = {});
 
 // Reads the file at the host path `path` (as the BBS names it, not a DOS
 // name) through `files` and parses it.

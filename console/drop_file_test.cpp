@@ -1,5 +1,6 @@
-// DOOR32.SYS and DOOR.SYS: telling them apart, the connection, the ANSI
-// flag and the caller's name; what does not parse and what cannot be read.
+// DOOR32.SYS, DOOR.SYS, DORINFOn.DEF and CHAIN.TXT: telling them apart by
+// name or content, the connection, the ANSI flag, the caller's name, the
+// node and the time left; what does not parse and what cannot be read.
 #include "console/drop_file.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,24 @@ std::vector<std::string> door_sys() {
   std::map<int, std::string> known = {{1, "COM1:"},        {2, "38400"}, {6, "Y"},  {10, "Bert Jansen"},
                                       {11, "Utrecht, NL"}, {20, "GR"},   {21, "24"}, {35, "Sysop Name"},
                                       {36, "bertj"},       {37, "none"}};
+  for (const auto& [number, text] : known) lines[static_cast<std::size_t>(number - 1)] = text;
+  return lines;
+}
+
+// A DORINFO1.DEF of a caller on COM1 with ANSI and 45 minutes left.
+std::vector<std::string> dorinfo_def() {
+  return {"Test BBS", "Sysop", "Name", "COM1", "38400 BAUD,N,8,1", "0", "Carla", "Smit", "Leiden, NL",
+          "1", "30", "45", "-1"};
+}
+
+// A CHAIN.TXT of a remote caller with ANSI, alias "dirkv", 1800 seconds left.
+std::vector<std::string> chain_txt() {
+  std::vector<std::string> lines(31, "0");
+  std::map<int, std::string> known = {{1, "12"},        {2, "dirkv"},    {3, "Dirk Visser"}, {4, ""},
+                                      {6, "M"},         {8, "01/01/27"}, {9, "80"},          {10, "25"},
+                                      {11, "50"},       {14, "1"},       {15, "1"},          {16, "1800.000"},
+                                      {17, "C:\\GF\\"}, {21, "38400"},  {22, "1"},          {23, "Test BBS"},
+                                      {31, "8N1"}};
   for (const auto& [number, text] : known) lines[static_cast<std::size_t>(number - 1)] = text;
   return lines;
 }
@@ -114,10 +133,96 @@ TEST(ParseDropFile, TheLayoutsAndWhatTheyTell) {
   }
 }
 
+TEST(ParseDropFile, DorinfoAndChainTxtByNameOrContent) {
+  using enum DropFileFormat;
+  using enum CommType;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string name;
+    DropFileFormat format;
+    CommType comm_type;
+    bool ansi;
+    std::string caller;
+  };
+  const std::vector<Case> cases = {
+      {"DORINFO1.DEF: first and last name", joined(dorinfo_def()), "DORINFO1.DEF", DorinfoDef, Serial, true,
+       "Carla Smit"},
+      {"told by content under another name", joined(dorinfo_def()), "dropfile", DorinfoDef, Serial, true,
+       "Carla Smit"},
+      {"graphics 0: no ANSI; COM0 local", joined(with(with(dorinfo_def(), 10, "0"), 4, "COM0")), "dorinfo1.def",
+       DorinfoDef, Local, false, "Carla Smit"},
+      {"an alias in the first name alone", joined(with(with(dorinfo_def(), 7, " cs "), 8, "")), "DORINFO1.DEF",
+       DorinfoDef, Serial, true, "cs"},
+      {"the short form without the last lines", joined(first(dorinfo_def(), 10)), "DORINFO2.DEF", DorinfoDef, Serial,
+       true, "Carla Smit"},
+      {"CHAIN.TXT: the alias", joined(chain_txt()), "CHAIN.TXT", ChainTxt, Serial, true, "dirkv"},
+      {"told by content under another name", joined(chain_txt()), "", ChainTxt, Serial, true, "dirkv"},
+      {"no alias: the real name; ANSI 0; port 0", joined(with(with(with(chain_txt(), 2, ""), 14, "0"), 22, "0")),
+       "chain.txt", ChainTxt, Local, false, "Dirk Visser"},
+      {"a DOOR32.SYS with extra lines stays one", joined(door32_sys()) + "extra\r\nlines\r\n", "",
+       Door32Sys, Telnet, true, "annadv"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DropFileReading reading = parse_drop_file(c.bytes, c.name);
+    ASSERT_TRUE(reading.drop_file) << "line " << reading.fault_line;
+    const DropFile& got = *reading.drop_file;
+    EXPECT_EQ(got.format, c.format);
+    EXPECT_EQ(got.comm_type, c.comm_type);
+    EXPECT_EQ(got.ansi, c.ansi);
+    EXPECT_EQ(got.caller, c.caller);
+    if (got.format != Door32Sys) {
+      EXPECT_EQ(got.handle, std::nullopt);
+    }
+  }
+}
+
+TEST(ParseDropFile, TheNodeAndTheTimeLeft) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string name;
+    std::optional<int> node;
+    std::optional<seconds> time_left;
+  };
+  const std::vector<Case> cases = {
+      {"DOOR32.SYS: lines 11 and 9", joined(door32_sys()), "door32.sys", 3, seconds(60 * 60)},
+      {"DOOR32.SYS without the node line", joined(first(door32_sys(), 10)), "", {}, seconds(3600)},
+      {"no count on those lines: not told, still a drop file",
+       joined(with(with(door32_sys(), 9, "lots"), 11, "-1")), "", {}, {}},
+      {"DOOR.SYS: line 4, the seconds of line 18", joined(with(with(with(door_sys(), 4, "2"), 18, "95"), 19, "1")),
+       "DOOR.SYS", 2, seconds(95)},
+      {"DOOR.SYS: the minutes of line 19 when 18 is no count",
+       joined(with(with(door_sys(), 18, ""), 19, "7")), "", 0, seconds(7 * 60)},
+      {"no time left at all", joined(with(with(door_sys(), 18, "x"), 19, "")), "", 0, {}},
+      {"DORINFO1.DEF: node 1, line 12", joined(dorinfo_def()), "DORINFO1.DEF", 1, seconds(45 * 60)},
+      {"DORINFO7.DEF", joined(dorinfo_def()), "dorinfo7.def", 7, seconds(2700)},
+      {"DORINFO.12: nodes past 9", joined(dorinfo_def()), "DORINFO.12", 12, seconds(2700)},
+      {"DORINFO.DEF names no node", joined(dorinfo_def()), "DORINFO.DEF", {}, seconds(2700)},
+      {"nor does DORINFO1.TXT", joined(dorinfo_def()), "DORINFO1.TXT", {}, seconds(2700)},
+      {"under another name the node is not told", joined(dorinfo_def()), "node5.def", {}, seconds(2700)},
+      {"DORINFO without line 12", joined(first(dorinfo_def(), 11)), "DORINFO3.DEF", 3, {}},
+      {"CHAIN.TXT: seconds, the fraction cut, no node", joined(with(chain_txt(), 16, "1799.9")), "CHAIN.TXT", {},
+       seconds(1799)},
+      {"CHAIN.TXT whole seconds", joined(with(chain_txt(), 16, " 600 ")), "CHAIN.TXT", {}, seconds(600)},
+      {"CHAIN.TXT no count", joined(with(chain_txt(), 16, "1.2.3")), "CHAIN.TXT", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DropFileReading reading = parse_drop_file(c.bytes, c.name);
+    ASSERT_TRUE(reading.drop_file) << "line " << reading.fault_line;
+    EXPECT_EQ(reading.drop_file->node, c.node);
+    EXPECT_EQ(reading.drop_file->time_left, c.time_left);
+  }
+}
+
 struct BadCase {
   const char* what;
   std::string bytes;
   int fault_line;
+  std::string name = {};
 };
 
 TEST(ParseDropFile, WhatDoesNotParseAndWhere) {
@@ -139,10 +244,16 @@ TEST(ParseDropFile, WhatDoesNotParseAndWhere) {
       {"port not a number", joined(with(door_sys(), 1, "COMX:")), 1},
       {"unknown graphics mode", joined(with(door_sys(), 20, "YES")), 20},
       {"graphics mode empty", joined(with(door_sys(), 20, "")), 20},
+      {"DORINFO cut before its graphics line", joined(first(dorinfo_def(), 9)), 10, "DORINFO1.DEF"},
+      {"DORINFO graphics a word", joined(with(dorinfo_def(), 10, "ANSI")), 10, ""},
+      {"CHAIN.TXT cut before its ANSI line", joined(first(chain_txt(), 13)), 14, "CHAIN.TXT"},
+      {"CHAIN.TXT ANSI a word", joined(with(chain_txt(), 14, "yes")), 14, ""},
+      {"a number first under the name CHAIN.TXT", joined(door32_sys()), 12, "CHAIN.TXT"},
+      {"a CHAIN.TXT under the name DOOR32.SYS", joined(chain_txt()), 1, "DOOR32.SYS"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    DropFileReading reading = parse_drop_file(c.bytes);
+    DropFileReading reading = parse_drop_file(c.bytes, c.name);
     EXPECT_FALSE(reading.drop_file);
     EXPECT_EQ(reading.fault, DropFileFault::Malformed);
     EXPECT_EQ(reading.fault_line, c.fault_line);
@@ -152,6 +263,7 @@ TEST(ParseDropFile, WhatDoesNotParseAndWhere) {
 TEST(ReadDropFile, FromTheDiskOrWhyNot) {
   TestDirectory directory;
   write_file(directory / "door32.sys", joined(door32_sys()));
+  write_file(directory / "DORINFO4.DEF", joined(dorinfo_def()));
   write_file(directory / "huge", joined(door32_sys()) + std::string(kLargestDropFile, ' '));
   std::filesystem::create_directory(directory / "dir");
 
@@ -159,6 +271,9 @@ TEST(ReadDropFile, FromTheDiskOrWhyNot) {
   DropFileReading read = read_drop_file(files, directory / "door32.sys");
   ASSERT_TRUE(read.drop_file);
   EXPECT_EQ(read.drop_file->caller, "annadv");
+  DropFileReading named = read_drop_file(files, directory / "DORINFO4.DEF");  // the node from the path's last part
+  ASSERT_TRUE(named.drop_file);
+  EXPECT_EQ(named.drop_file->node, 4);
 
   for (const char* name : {"missing", "dir"}) {
     DropFileReading unreadable = read_drop_file(files, directory / name);
