@@ -29,6 +29,10 @@ if(TARGET vordesk)
   install(FILES ${VOR_MAN_SOURCES}/vordesk.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
+# The door wrapper that the BBS recipes name (docs/bbs-setup.md).
+install(PROGRAMS ${CMAKE_BINARY_DIR}/vordoor DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VOR_MAN_SOURCES}/vordoor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 if(TARGET demo-bbs)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/demo-bbs/screens/ DESTINATION ${VOR_DEMO_DESTINATION}/screens
           FILES_MATCHING PATTERN "*.bsv")
