@@ -83,10 +83,12 @@ fi
 if [ -x "$build/vordesk" ]; then
   expected_files+=("$bindir/vordesk" "$mandir/man1/vordesk.1")
 fi
+# The door wrapper the BBS recipes name, and its page.
+expected_files+=("$bindir/vordoor" "$mandir/man1/vordoor.1")
 for file in "${expected_files[@]}"; do
   [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
-for program in vorlinde vorlesk vorscreen vordesk; do
+for program in vorlinde vorlesk vorscreen vordesk vordoor; do
   [ ! -e "$bindir/$program" ] || [ -x "$bindir/$program" ] || fail "$program is installed without its execute bit"
 done
 
@@ -138,6 +140,9 @@ if [ -f "$demo/GaLmOr.cfg" ]; then
 
   printf '\r' | run_installed env RA="$home" "$bindir/vorlesk" 2 >"$work/list-one"
   expect_bytes "vorlesk listing one request" "$work/list-one" ' Jan - FOO.ZIP -> A foo\r\n\r\n Hit enter to continue\r\n'
+  # The installed wrapper starts the door installed beside it.
+  printf '\r' | run_installed env -u RA PATH=/nonexistent "$bindir/vordoor" RA="$home" vorlesk 2 >"$work/list-wrapped"
+  expect_bytes "vordoor starting vorlesk" "$work/list-wrapped" ' Jan - FOO.ZIP -> A foo\r\n\r\n Hit enter to continue\r\n'
 
   # The desk on the same home: the request listed, then taken off.
   if [ -x "$bindir/vordesk" ]; then
@@ -192,6 +197,7 @@ else
     if [ -x "$build/vordesk" ]; then
       packaged+=(./usr/bin/vordesk ./usr/share/man/man1/vordesk.1)
     fi
+    packaged+=(./usr/bin/vordoor ./usr/share/man/man1/vordoor.1)
     if [ -x "$build/vorscreen" ]; then
       packaged+=(./usr/bin/vorscreen ./usr/share/vorlinde/demo-bbs/GaLmOr.cfg ./usr/share/vorlinde/demo-bbs/screens/FileHead.bsv)
     fi
