@@ -306,6 +306,36 @@ TEST(OnATcpSocket, TheWindowTheClientReportsIsTheScreensSize) {
   }
 }
 
+// Options the door never asked for, offered by the client while the form
+// waits: each gets its refusal back on the wire, and none of the protocol
+// bytes reaches what is typed.
+TEST(OnATcpSocket, OffersItDidNotAskForAreRefusedOnTheWire) {
+  struct Offer {
+    const char* what;
+    std::string offer;    // what the client sends
+    std::string refusal;  // what must come back
+  };
+  const Offer offers[] = {
+      {"the client will do line mode", "\xff\xfb\x22", "\xff\xfe\x22"},       // WILL LINEMODE: DONT
+      {"the client will send its environment", "\xff\xfb\x27", "\xff\xfe\x27"},  // WILL NEW-ENVIRON: DONT
+      {"the door is asked for its status", "\xff\xfd\x05", "\xff\xfc\x05"},     // DO STATUS: WONT
+  };
+  FormHome home;
+  StreamRun stream(home.vorlinde(FormLanguage::English), Connection::TcpSocket);
+  TelnetClient client(stream, true);
+  ASSERT_TRUE(client.wait_for_text(" File Name: ")) << client.screen().text();
+  for (const Offer& offer : offers) {
+    SCOPED_TRACE(offer.what);
+    std::size_t before = stream.received().size();
+    ASSERT_TRUE(client.send_raw(offer.offer));
+    EXPECT_TRUE(client.wait_until([&] { return stream.received().find(offer.refusal, before) != std::string::npos; }))
+        << "no refusal among " << stream.received().size() - before << " bytes received since";
+  }
+  ASSERT_TRUE(client.type("game.zip\rfun\rAnna\r"));
+  EXPECT_EQ(stream.wait_for_exit(), exited_with(0));
+  EXPECT_EQ(home.request_bytes(), "Anna - game.zip -> fun\r\n");
+}
+
 // A BBS that relays a door's output and turns every LF into CR LF on the
 // way (a STDIO door over pipes): the second page still comes out exactly.
 TEST(CookedOutput, TheListsSecondPageIsShownExactlyWhenEveryLineFeedBecomesCrLf) {
