@@ -32,6 +32,9 @@ constexpr auto C = Encoding::Cp437;
 // In a UTF-8 locale.      source enc bce  ech  rep  il/dl csr  bold  awm  hide shape cup
 const Expected kTable[] = {
     {"xterm-256color",      T, U, true,  true,  true,  true,  true,  false, true,  true,  true,  true},
+    // Exactly 16 colours: bright foregrounds are SGR 90-97; 8 colours bold.
+    {"xterm-16color",       T, U, true,  true,  true,  true,  true,  false, true,  true,  true,  true},
+    {"xterm",               T, U, true,  true,  true,  true,  true,  true,  true,  true,  true,  true},
     {"screen",              T, U, false, false, false, true,  true,  true,  false, true,  false, true},
     {"tmux-256color",       T, U, false, false, false, true,  true,  false, false, true,  true,  true},
     {"linux",               T, U, true,  true,  false, true,  true,  true,  true,  true,  false, true},
