@@ -2,7 +2,8 @@
 # Installs a build into a temporary prefix and uses what landed there, as a
 # sysop would: the files in their places, the usage banners, the demo home's
 # GaLmOr.cfg naming the installed screens, a request placed and listed through
-# pipes, the manual pages rendered without warnings, and the .deb's contents.
+# pipes, the manual pages rendered and linted without warnings, and the .deb's
+# contents, judged by lintian and hardening-check where they are installed.
 #
 #   install_test.sh BUILD_DIR [CMAKE] [CPACK]
 set -uo pipefail
@@ -68,23 +69,23 @@ fi
 
 expected_files=(
   "$bindir/vorlinde" "$bindir/vorlesk"
-  "$mandir/man1/vorlinde.1" "$mandir/man1/vorlesk.1"
-  "$mandir/man5/GaLmOr.cfg.5" "$mandir/man5/FILEREQ.BBS.5" "$mandir/man5/bsv.5"
-  "$docdir/bbs-setup.md" "$docdir/terminals.md"
+  "$mandir/man1/vorlinde.1.gz" "$mandir/man1/vorlesk.1.gz"
+  "$mandir/man5/GaLmOr.cfg.5.gz" "$mandir/man5/FILEREQ.BBS.5.gz" "$mandir/man5/bsv.5.gz"
+  "$docdir/bbs-setup.md" "$docdir/terminals.md" "$docdir/copyright" "$docdir/changelog.gz"
 )
 # The tool, its page and the demo home come with the tool's build.
 if [ -x "$build/vorscreen" ]; then
   expected_files+=(
-    "$bindir/vorscreen" "$mandir/man1/vorscreen.1"
+    "$bindir/vorscreen" "$mandir/man1/vorscreen.1.gz"
     "$demo/GaLmOr.cfg" "$demo/screens/EntrFrNL.bsv" "$demo/screens/EntrFrUK.bsv" "$demo/screens/FileHead.bsv"
   )
 fi
 # The request desk comes with its own build.
 if [ -x "$build/vordesk" ]; then
-  expected_files+=("$bindir/vordesk" "$mandir/man1/vordesk.1")
+  expected_files+=("$bindir/vordesk" "$mandir/man1/vordesk.1.gz")
 fi
 # The door wrapper the BBS recipes name, and its page.
-expected_files+=("$bindir/vordoor" "$mandir/man1/vordoor.1")
+expected_files+=("$bindir/vordoor" "$mandir/man1/vordoor.1.gz")
 for file in "${expected_files[@]}"; do
   [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
@@ -161,7 +162,7 @@ fi
 # --- the manual pages render without warnings -----------------------------
 locale=C
 locale -a 2>/dev/null | grep -qi '^c\.utf-\?8$' && locale=C.UTF-8
-pages=("$mandir"/man1/*.1 "$mandir"/man5/*.5)
+pages=("$mandir"/man1/*.1.gz "$mandir"/man5/*.5.gz)
 if man --warnings -l /dev/null >/dev/null 2>&1; then
   for page in "${pages[@]}"; do
     LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" >"$work/page" 2>"$work/page-warnings"
@@ -172,11 +173,21 @@ if man --warnings -l /dev/null >/dev/null 2>&1; then
   done
 elif command -v groff >/dev/null; then
   for page in "${pages[@]}"; do
-    warnings=$(LC_ALL=$locale groff -t -man -Tutf8 -ww -z "$page" 2>&1) || fail "groff ${page##*/} failed"
+    warnings=$(gzip -dc "$page" | LC_ALL=$locale groff -t -man -Tutf8 -ww -z 2>&1) || fail "groff ${page##*/} failed"
     [ -z "$warnings" ] || fail "groff ${page##*/} warns: $warnings"
   done
 else
   skip "neither man nor groff is installed: the manual pages are not checked"
+fi
+
+# --- mandoc's lint: every page parses cleanly ------------------------------
+if command -v mandoc >/dev/null; then
+  for page in "${pages[@]}"; do
+    lint=$(mandoc -T lint "$page" 2>&1)
+    [ -z "$lint" ] || fail "mandoc -T lint ${page##*/}: $lint"
+  done
+else
+  skip "mandoc is not installed: the manual pages are not linted"
 fi
 
 # --- the .deb ---------------------------------------------------------------
@@ -192,12 +203,13 @@ else
     fail "cpack made no .deb: $(ls "$work/package")"
   else
     dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents"
-    packaged=(./usr/bin/vorlinde ./usr/bin/vorlesk ./usr/share/man/man1/vorlinde.1 ./usr/share/man/man1/vorlesk.1
-              ./usr/share/man/man5/GaLmOr.cfg.5 ./usr/share/man/man5/FILEREQ.BBS.5 ./usr/share/man/man5/bsv.5)
+    packaged=(./usr/bin/vorlinde ./usr/bin/vorlesk ./usr/share/man/man1/vorlinde.1.gz ./usr/share/man/man1/vorlesk.1.gz
+              ./usr/share/man/man5/GaLmOr.cfg.5.gz ./usr/share/man/man5/FILEREQ.BBS.5.gz ./usr/share/man/man5/bsv.5.gz
+              ./usr/share/doc/vorlinde/copyright ./usr/share/doc/vorlinde/changelog.gz)
     if [ -x "$build/vordesk" ]; then
-      packaged+=(./usr/bin/vordesk ./usr/share/man/man1/vordesk.1)
+      packaged+=(./usr/bin/vordesk ./usr/share/man/man1/vordesk.1.gz)
     fi
-    packaged+=(./usr/bin/vordoor ./usr/share/man/man1/vordoor.1)
+    packaged+=(./usr/bin/vordoor ./usr/share/man/man1/vordoor.1.gz)
     if [ -x "$build/vorscreen" ]; then
       packaged+=(./usr/bin/vorscreen ./usr/share/vorlinde/demo-bbs/GaLmOr.cfg ./usr/share/vorlinde/demo-bbs/screens/FileHead.bsv)
     fi
@@ -213,6 +225,27 @@ else
     [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "the .deb names no maintainer"
     depends=$(dpkg-deb -f "$deb" Depends)
     [[ $depends == *libc6* ]] || fail "the .deb does not depend on libc6: '$depends'"
+
+    # Debian's own judges: lintian, pedantic, with no error and no warning
+    # (information tags are shown, not failed), and hardening-check on each
+    # program. Control-flow protection is not asked for: Debian 12's C
+    # start-up files lack its mark, so no program linked there has it.
+    if command -v lintian >/dev/null; then
+      lintian --pedantic --tag-display-limit 0 "$deb" >"$work/lintian" 2>&1
+      grep -v '^running with root privileges' "$work/lintian"
+      grep -E '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings on the .deb"
+    else
+      skip "lintian is not installed: the .deb is not judged"
+    fi
+    if command -v hardening-check >/dev/null; then
+      mkdir -p "$work/unpacked"
+      dpkg-deb -x "$deb" "$work/unpacked"
+      for program in "$work"/unpacked/usr/bin/*; do
+        hardening-check --quiet --nocfprotection "$program" || fail "hardening-check fails ${program##*/}"
+      done
+    else
+      skip "hardening-check (devscripts) is not installed: the binaries' hardening is not checked"
+    fi
   fi
 fi
 
