@@ -241,6 +241,7 @@ else
       mkdir -p "$work/unpacked"
       dpkg-deb -x "$deb" "$work/unpacked"
       for program in "$work"/unpacked/usr/bin/*; do
+        [ "$(head -c 4 "$program")" = $'\x7fELF' ] || continue  # the wrapper is a script
         hardening-check --quiet --nocfprotection "$program" || fail "hardening-check fails ${program##*/}"
       done
     else
