@@ -1,7 +1,8 @@
 // The ANSI art interpreter. Wrapping at column 80 is deferred until the next
-// character, as on a terminal, so that art with full 80-column lines reads
-// the same with or without CR LF after them. Rows below 25 are counted but
-// not kept: the canvas is never bigger than a screen.
+// character or cursor-forward, as on a terminal, so that art with full
+// 80-column lines reads the same with or without CR LF after them. Rows
+// below 25 are counted but not kept: the canvas is never bigger than a
+// screen.
 #include "tools/vorscreen/ansi_art.h"
 
 #include <algorithm>
@@ -59,6 +60,10 @@ constexpr SgrRule kSgrRules[] = {
     {100, 107, [](Rendition& r, int code) { r.background = pc_colour(code - 100), r.bright_background = true; }},
 };
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM): a string follows, up
+// to its terminator, none of which is art.
+constexpr bool is_control_string_opener(char c) { return c == ']' || c == 'P' || c == '_' || c == '^'; }
+
 class Canvas {
  public:
   explicit Canvas(const AnsiOptions& options) : options_(options) { art_.screen = blank_screen(); }
@@ -75,6 +80,7 @@ class Canvas {
   void draw(std::uint8_t byte);
   void control(std::uint8_t byte);
   std::size_t control_sequence(std::string_view art, std::size_t at);
+  static std::size_t control_string_end(std::string_view art, std::size_t at);
   void put(int row, int column, std::uint8_t character);
   void erase(int row, int from, int to);
   bool bright_background() const;
@@ -82,7 +88,12 @@ class Canvas {
 
   void cursor_up(const Parameters& p) { row_ = std::max(1, row_ - p.count(0)), pending_wrap_ = false; }
   void cursor_down(const Parameters& p) { row_ = std::min(kLargestParameter, row_ + p.count(0)), pending_wrap_ = false; }
-  void cursor_forward(const Parameters& p) { column_ = std::min(kColumns, column_ + p.count(0)), pending_wrap_ = false; }
+  // Art made for DOS, which wraps as soon as column 80 is written, means the
+  // next row by a move after a full row: the pending wrap is taken first.
+  void cursor_forward(const Parameters& p) {
+    if (pending_wrap_) control('\n');
+    column_ = std::min(kColumns, column_ + p.count(0));
+  }
   void cursor_back(const Parameters& p) { column_ = std::max(1, column_ - p.count(0)), pending_wrap_ = false; }
   void cursor_position(const Parameters& p) {
     row_ = std::min(kLargestParameter, p.count(0));
@@ -126,6 +137,8 @@ AnsiArt Canvas::run(std::string_view art) {
     } else if (byte == kEscape && at + 1 < art.size() && (art[at + 1] == '7' || art[at + 1] == '8')) {
       art[at + 1] == '7' ? save_cursor({}) : restore_cursor({});
       at += 2;
+    } else if (byte == kEscape && at + 1 < art.size() && is_control_string_opener(art[at + 1])) {
+      at = control_string_end(art, at + 2);
     } else if (byte == kEscape) {
       // A sequence ANSI.SYS does not know: intermediate bytes, then its final byte.
       ++at;
@@ -164,6 +177,16 @@ std::size_t Canvas::control_sequence(std::string_view art, std::size_t at) {
     } else {
       return at;
     }
+  }
+  return at;
+}
+
+// Past the string's terminator: BEL or ESC \\. Any other ESC ends the string
+// too and begins a sequence of its own, as on a terminal.
+std::size_t Canvas::control_string_end(std::string_view art, std::size_t at) {
+  for (; at < art.size(); ++at) {
+    if (art[at] == '\a') return at + 1;
+    if (art[at] == kEscape) return at + 1 < art.size() && art[at + 1] == '\\' ? at + 2 : at;
   }
   return at;
 }

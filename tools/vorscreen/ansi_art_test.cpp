@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/vorscreen/sauce.h"
 
@@ -97,6 +98,44 @@ TEST(AnsiArt, WrapsAtColumnEightyWithoutBlankRowsAfterFullLines) {
   // A lone LF starts a new row at column 1 too; a tab goes to the next stop.
   AnsiArt unix_lines = convert_ansi("ab\ncd\tE");
   EXPECT_EQ(row_text(unix_lines.screen, 2), "cd      E");
+}
+
+struct RowsCase {
+  std::string art;
+  std::vector<std::string> rows;  // rows 1, 2, ... as their text reads
+  const char* why;
+};
+
+void expect_rows(const RowsCase& c) {
+  AnsiArt art = convert_ansi(c.art);
+  for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row_text(art.screen, static_cast<int>(i) + 1), c.rows[i]) << c.why;
+}
+
+TEST(AnsiArt, ACursorForwardAfterColumnEightyMovesOnTheNextRow) {
+  const std::string full(80, 'x');
+  const RowsCase cases[] = {
+      {full + "\x1b[5CA", {full, "     A"}, "the art means the next row, as DOS wrapped at once"},
+      {full + "\x1b[1;31m\x1b[CA", {full, " A"}, "an SGR between keeps the wrap pending"},
+      {full + "\x1b[C\r\nA", {full, "", "A"}, "after the move the line end is a row of its own"},
+      {full + "\r\nA", {full, "A"}, "a line end there still makes no extra row"},
+      {std::string(79, 'x') + "\x1b[CA", {std::string(79, 'x') + "A"}, "from column 79 the move stays on the row"},
+      {"ab\x1b[200Cc", {"ab" + std::string(77, ' ') + "c"}, "a move stops at column 80"},
+  };
+  for (const RowsCase& c : cases) expect_rows(c);
+  EXPECT_EQ(convert_ansi(full + "\x1b[1;31m\x1b[CA").screen.attribute(2, 2), 0x0C);
+}
+
+TEST(AnsiArt, StringSequencesAreSkippedWhole) {
+  const RowsCase cases[] = {
+      {"A\x1b]0;a title\aB", {"AB"}, "OSC up to BEL"},
+      {"A\x1b]8;;http://example.org/\x1b\\B", {"AB"}, "OSC up to ESC backslash"},
+      {"A\x1bPq#0;2;0;0;0\x1b\\B", {"AB"}, "DCS"},
+      {"A\x1b_private\x1b\\B", {"AB"}, "APC"},
+      {"A\x1b^message\aB", {"AB"}, "PM"},
+      {"A\x1b]title\x1b[2CB", {"A  B"}, "another ESC ends the string and starts its own sequence"},
+      {"A\x1b]never ended\r\nB", {"A", ""}, "a string without its end runs to the end of the art"},
+  };
+  for (const RowsCase& c : cases) expect_rows(c);
 }
 
 TEST(AnsiArt, ControlBytesOtherThanTheMovesAreGlyphs) {
