@@ -20,8 +20,8 @@ struct OptionRule {
 
 const std::vector<OptionRule>& option_table() {
   static const std::vector<OptionRule> table = {
-      {"output", 'o', true, {"compile", "decompile", "from-ansi", "config"}},
-      {"force", 'f', false, {"compile", "decompile", "from-ansi", "config"}},
+      {"output", 'o', true, {"compile", "decompile", "from-ansi", "png", "config"}},
+      {"force", 'f', false, {"compile", "decompile", "from-ansi", "png", "config"}},
       {"ice", 0, false, {"from-ansi"}},
       {"cut", 0, false, {"from-ansi"}},
       {"ansi", 0, false, {"print"}},
@@ -157,7 +157,7 @@ std::optional<std::string> Invocation::value(const std::string& option) const {
 }
 
 const std::vector<std::string>& command_names() {
-  static const std::vector<std::string> names = {"compile", "decompile", "from-ansi", "show", "print", "check", "config"};
+  static const std::vector<std::string> names = {"compile", "decompile", "from-ansi", "show", "print", "png", "check", "config"};
   return names;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/vorscreen/help_text.h"
 #include "tools/vorscreen/image_check.h"
 #include "tools/vorscreen/image_file.h"
+#include "tools/vorscreen/png_picture.h"
 #include "tools/vorscreen/sauce.h"
 #include "tools/vorscreen/screen_printer.h"
 #include "tools/vorscreen/screen_source.h"
@@ -117,6 +118,13 @@ int print_command(const Invocation& invocation, ToolIo& io) {
   return kSuccess;
 }
 
+int png_command(const Invocation& invocation, ToolIo&) {
+  fs::path input = invocation.operands[0];
+  std::string picture = png_picture(loaded_screen(input));
+  write_output_file(output_path(invocation, input, ".png"), picture, output_rules(invocation, input));
+  return kSuccess;
+}
+
 int check_command(const Invocation& invocation, ToolIo& io) {
   int status = kSuccess;
   for (const std::string& name : invocation.operands) {
@@ -154,6 +162,7 @@ constexpr Command kCommands[] = {
     {"from-ansi", "art file", false, from_ansi_command},
     {"show", "screen image", false, show_command},
     {"print", "screen image", false, print_command},
+    {"png", "screen image", false, png_command},
     {"check", "screen image", true, check_command},
     {"config", "screen directory", false, config_command},
 };

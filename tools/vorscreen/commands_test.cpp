@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "host/test_directory.h"
+#include "tests/support/png_pixels.h"
 #include "tools/vorscreen/image_file.h"
 
 namespace vorscreen {
@@ -66,7 +67,7 @@ TEST_F(Commands, AWrongCommandLineIsStatusTwoWithAPointerToHelp) {
   };
   const Case cases[] = {
       {{}, "no command given"},
-      {{"paint", "x"}, "'paint' is not a command; the commands are compile, decompile, from-ansi, show, print, check, config"},
+      {{"paint", "x"}, "'paint' is not a command; the commands are compile, decompile, from-ansi, show, print, png, check, config"},
       {{"compile", "--colour", "x.txt"}, "unknown option '--colour'"},
       {{"compile", "-x", "x.txt"}, "unknown option '-x'"},
       {{"compile", "x.txt", "-o"}, "option '-o' needs a file name after it"},
@@ -128,6 +129,9 @@ TEST_F(Commands, AFaultyFileIsStatusOneNamingTheFile) {
        path("short.bsv") + ": the programs cannot load this screen image ('vorscreen check " + path("short.bsv") +
            "' tells why)"},
       {{"show", path("none.bsv")}, path("none.bsv") + ": No such file or directory"},
+      {{"png", path("short.bsv")},
+       path("short.bsv") + ": the programs cannot load this screen image ('vorscreen check " + path("short.bsv") +
+           "' tells why)"},
       {{"config", path("none")}, path("none") + ": No such directory"},
   };
   for (const Case& c : cases) {
@@ -207,6 +211,23 @@ TEST_F(Commands, FromAnsiThenPrintAsAnsFileIsTheSameScreen) {
   write("again.ans", out_.str());
   ASSERT_EQ(run({"from-ansi", path("again.ans")}), kSuccess);
   EXPECT_EQ(read("again.bsv"), read("art.bsv"));
+}
+
+TEST_F(Commands, PngDrawsThePictureNamedAfterTheImage) {
+  write("form.txt", "picture:\n|Hi\n");
+  ASSERT_EQ(run({"compile", path("form.txt")}), kSuccess);
+  EXPECT_EQ(run({"png", path("form.bsv")}), kSuccess) << err_.str();
+  std::optional<e2e::Pixels> picture = e2e::decode_png(read("form.png"));
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 640);
+  EXPECT_EQ(picture->height, 400);
+  EXPECT_EQ(err_.str() + out_.str(), "");
+
+  write("taken.png", "precious");
+  EXPECT_EQ(run({"png", path("form.bsv"), "-o", path("taken.png")}), kFailure);
+  EXPECT_EQ(read("taken.png"), "precious");
+  EXPECT_EQ(run({"png", "-f", path("form.bsv"), "-o", path("taken.png")}), kSuccess);
+  EXPECT_EQ(read("taken.png"), read("form.png"));
 }
 
 TEST_F(Commands, ConfigWritesTheMarkerAndTheDirectoryAsDosText) {
