@@ -12,6 +12,7 @@
 #include "console/screen.h"
 #include "console/screen_image.h"
 #include "console/texts.h"
+#include "entry/form_layout.h"
 
 namespace entry {
 
@@ -21,7 +22,7 @@ using common::MessageId;
 using common::message_text;
 
 std::string_view entry_screen_image(common::Language language) {
-  return language == common::Language::Dutch ? "EntrFrNL.bsv" : "EntrFrUK.bsv";
+  return language == common::Language::Dutch ? kDutchFormImage : kEnglishFormImage;
 }
 
 // One field: prompt at column 1 of `row`, the typed text without Ctrl-Z.
@@ -46,8 +47,8 @@ std::optional<std::string> mailbox_from_drop_file(console::Console& console, con
 // The mailbox field: the name the drop file gave, shown after the prompt;
 // else typed.
 std::string mailbox_field(console::Console& console, common::Language language, const std::optional<std::string>& known) {
-  if (!known) return ask(console, 15, MessageId::prompt_mailbox, language);
-  console::locate(console, 15, 1);
+  if (!known) return ask(console, kMailboxRow, MessageId::prompt_mailbox, language);
+  console::locate(console, kMailboxRow, 1);
   console::show_given_line(console, message_text(MessageId::prompt_mailbox, language), *known);
   return *known;
 }
@@ -63,10 +64,10 @@ void run_vorlinde(console::Console& console) {
   console::set_color(console, 7);
 
   common::RequestEntry entry;
-  entry.file_name = ask(console, 13, MessageId::prompt_file_name, language);
+  entry.file_name = ask(console, kFileNameRow, MessageId::prompt_file_name, language);
   bool placed = !entry.file_name.empty();  // an empty file name ends the form at once
   if (placed) {
-    entry.description = ask(console, 14, MessageId::prompt_description, language);
+    entry.description = ask(console, kDescriptionRow, MessageId::prompt_description, language);
     entry.mailbox = mailbox_field(console, language, known_mailbox);
     placed = !entry.mailbox.empty();
   }

@@ -13,6 +13,7 @@
 #include "console/screen.h"
 #include "console/screen_image.h"
 #include "console/texts.h"
+#include "listing/list_layout.h"
 
 namespace listing {
 
@@ -21,11 +22,9 @@ namespace {
 using common::MessageId;
 using common::message_text;
 
-constexpr std::string_view kHeaderImage = "FileHead.bsv";
 constexpr std::string_view kRequestFile = "FileReq.bbs";  // the same file as "FILEREQ.BBS"
 constexpr int kFileNumber = 1;
 constexpr int kPageLength = 12;
-constexpr int kListRow = 10;
 constexpr int kListColour = 7;
 constexpr int kPromptColour = 15;
 
