@@ -125,19 +125,22 @@ int png_command(const Invocation& invocation, ToolIo&) {
   return kSuccess;
 }
 
+// A failure for any image outweighs warnings for others.
 int check_command(const Invocation& invocation, ToolIo& io) {
-  int status = kSuccess;
+  bool failed = false;
+  bool warned = false;
   for (const std::string& name : invocation.operands) {
     try {
       CheckReport report = check_image(name, read_input_file(name));
       io.out << report.text;
-      if (!report.loads) status = kFailure;
+      failed = failed || !report.loads;
+      warned = warned || report.warned;
     } catch (const ToolError& error) {
       io.err << kProgram << error.what() << "\n";
-      status = kFailure;
+      failed = true;
     }
   }
-  return status;
+  return failed ? kFailure : warned ? kWarnings : kSuccess;
 }
 
 int config_command(const Invocation& invocation, ToolIo&) {

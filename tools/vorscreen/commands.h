@@ -1,6 +1,7 @@
 // vorscreen as a function: the command line in, text on two streams and an
 // exit status out (0 success, 1 a file could not be used or an image cannot
-// be loaded, 2 a wrong command line).
+// be loaded, 2 a wrong command line, 3 check warned about an image that
+// loads).
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@ namespace vorscreen {
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsageFailure = 2;
+constexpr int kWarnings = 3;
 
 struct ToolIo {
   std::ostream& out;

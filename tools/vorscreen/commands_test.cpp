@@ -151,6 +151,21 @@ TEST_F(Commands, CheckReportsEachImageAndFailsForOneTheProgramsCannotLoad) {
   EXPECT_EQ(err_.str(), "vorscreen: " + path("none.bsv") + ": No such file or directory\n");
 }
 
+TEST_F(Commands, CheckWarningsHaveAStatusOfTheirOwn) {
+  Screen crowded = blank_screen();
+  crowded.character(13, 1) = 'X';
+  write("EntrFrUK.bsv", whole_screen_image(crowded));
+  write("FileHead.bsv", whole_screen_image(blank_screen()));
+  write("short.bsv", whole_screen_image(blank_screen()).substr(0, 2007));
+  EXPECT_EQ(run({"check", path("FileHead.bsv")}), kSuccess);
+  EXPECT_EQ(run({"check", path("EntrFrUK.bsv"), path("FileHead.bsv")}), kWarnings);
+  EXPECT_NE(out_.str().find("  warning: row 13 has text in column 1, where vorlinde asks for the file name\n"),
+            std::string::npos)
+      << out_.str();
+  EXPECT_NE(out_.str().find("result: the programs load this image"), std::string::npos);
+  EXPECT_EQ(run({"check", path("EntrFrUK.bsv"), path("short.bsv")}), kFailure) << "a failure outweighs a warning";
+}
+
 TEST_F(Commands, FromAnsiRefusesTallArtUnlessToldToCutIt) {
   std::string art;
   for (int row = 1; row <= 27; ++row) art += "\x1b[1;32mrow " + std::to_string(row) + "\r\n";

@@ -30,8 +30,9 @@ constexpr std::string_view kHelpText =
     "                               place of UTF-8 glyphs\n"
     "  png IMAGE [-o PICTURE]       draw the image as a PC shows it (VGA font and\n"
     "                               colours, blinking text lit) into a PNG picture\n"
-    "  check IMAGE...               check the header and the length, and say what the\n"
-    "                               programs will show from the image and where they fail\n"
+    "  check IMAGE...               check the header and the length, say what the\n"
+    "                               programs will show from the image and where they fail,\n"
+    "                               and warn of text on the rows they print on\n"
     "  config DIRECTORY [-o FILE]   write a GaLmOr.cfg (the default FILE) that names\n"
     "                               DIRECTORY as the screen directory, after checking that\n"
     "                               the programs can read it as a DOS path\n"
@@ -46,6 +47,7 @@ constexpr std::string_view kHelpText =
     "\n"
     "Exit status: 0 on success; 1 when a file cannot be read, converted or written,\n"
     "or when check finds an image the programs cannot load; 2 when the command line\n"
-    "is wrong.\n";
+    "is wrong; 3 when check warns about an image the programs load (text where they\n"
+    "print, say).\n";
 
 }  // namespace vorscreen

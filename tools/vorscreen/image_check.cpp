@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "tools/vorscreen/image_file.h"
+#include "tools/vorscreen/printed_rows.h"
 
 namespace vorscreen {
 
@@ -41,6 +43,36 @@ std::string describe_range(std::size_t start, std::size_t end) {
   return cell_at(start) + " to " + cell_at(end - 1) + " (" + std::to_string(cells) + (cells == 1 ? " cell)" : " cells)");
 }
 
+// The lines of the report between the header fields and the outcome.
+struct Findings {
+  std::string text;
+  bool warned = false;
+  void error(const std::string& line) { text += "  error: " + line + "\n"; }
+  void warning(const std::string& line) { text += "  warning: " + line + "\n", warned = true; }
+  void note(const std::string& line) { text += "  note: " + line + "\n"; }
+};
+
+// Text the image puts where the programs print: their texts overwrite it or
+// run into it.
+void check_printed_rows(std::string_view name, std::string_view file, Findings& findings) {
+  std::string file_name = std::filesystem::path(std::string(name)).filename().native();
+  std::vector<PrintedRow> rows = rows_printed_over(file_name);
+  if (rows.empty()) {
+    findings.note("the programs load no image of this name (" + program_image_names() +
+                  "), so the rows they print on are not checked");
+    return;
+  }
+  Screen shown = place_image(file, blank_screen()).screen;
+  for (const PrintedRow& printed : rows) {
+    std::optional<TextRun> text = text_on_row(shown, printed.row);
+    if (!text) continue;
+    std::string columns = text->first_column == text->last_column
+                              ? "column " + std::to_string(text->first_column)
+                              : "columns " + std::to_string(text->first_column) + " to " + std::to_string(text->last_column);
+    findings.warning("row " + std::to_string(printed.row) + " has text in " + columns + ", where " + printed.purpose);
+  }
+}
+
 }  // namespace
 
 CheckReport check_image(std::string_view name, std::string_view file) {
@@ -72,28 +104,30 @@ CheckReport check_image(std::string_view name, std::string_view file) {
   std::size_t start = header.offset;
   std::size_t end = std::min<std::size_t>(start + available, host::kCellBytes);
 
-  std::string findings;
+  Findings findings;
   if (!report.loads) {
-    findings += "  error: the header announces " + std::to_string(header.length) + " data bytes, but only " +
-                std::to_string(after_header) + " follow it\n";
+    findings.error("the header announces " + std::to_string(header.length) + " data bytes, but only " +
+                   std::to_string(after_header) + " follow it");
   }
   if (start + header.length > static_cast<std::size_t>(host::kCellBytes) && start < static_cast<std::size_t>(host::kCellBytes)) {
-    findings += "  warning: the data run to byte " + std::to_string(start + header.length) + ", past the screen's " +
-                std::to_string(host::kCellBytes) + "; the programs do not show the last " +
-                std::to_string(start + header.length - host::kCellBytes) + "\n";
+    findings.warning("the data run to byte " + std::to_string(start + header.length) + ", past the screen's " +
+                     std::to_string(host::kCellBytes) + "; the programs do not show the last " +
+                     std::to_string(start + header.length - host::kCellBytes));
   }
   if (header.offset % 2 != 0 && header.length > 0) {
-    findings += "  warning: the offset is odd, so every character byte lands in a colour place and every colour byte"
-                " in a character place\n";
+    findings.warning("the offset is odd, so every character byte lands in a colour place and every colour byte"
+                     " in a character place");
   } else if (header.length % 2 != 0 && end > start) {
-    findings += "  note: the data length is odd: the last cell gets its character and keeps the colour it had\n";
+    findings.note("the data length is odd: the last cell gets its character and keeps the colour it had");
   }
   if (after_header > header.length) {
     std::size_t extra = after_header - header.length;
-    findings += "  note: " + std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
-                " the data; the programs ignore them\n";
+    findings.note(std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                  " the data; the programs ignore them");
   }
-  out += findings;
+  if (report.loads) check_printed_rows(name, file, findings);
+  report.warned = report.loads && findings.warned;
+  out += findings.text;
 
   std::string shown;
   bool whole_screen = start == 0 && end == static_cast<std::size_t>(host::kCellBytes);

@@ -8,11 +8,13 @@
 namespace vorscreen {
 
 struct CheckReport {
-  bool loads = false;  // the programs load it without a run-time error
-  std::string text;    // lines for the user, each ending in '\n'
+  bool loads = false;   // the programs load it without a run-time error
+  bool warned = false;  // it loads, but the screen will not show what it means to
+  std::string text;     // lines for the user, each ending in '\n'
 };
 
-// `name` is the file's name as the user gave it; `file` its bytes.
+// `name` is the file's name as the user gave it; `file` its bytes. The rows
+// the programs print on are checked for the images they load by that name.
 CheckReport check_image(std::string_view name, std::string_view file);
 
 }  // namespace vorscreen

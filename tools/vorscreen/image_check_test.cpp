@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "tools/vorscreen/image_file.h"
 
@@ -94,6 +96,63 @@ TEST(ImageCheck, SaysWhatTheProgramsShowAndWhereTheyFail) {
     EXPECT_EQ(report.loads, c.loads) << report.text;
     for (const std::string& part : c.says) EXPECT_NE(report.text.find(part), std::string::npos) << part << "\nin:\n" << report.text;
   }
+}
+
+// A whole screen with `text` at column `column` of each of `rows`.
+std::string image_with_text(std::initializer_list<int> rows, int column, const std::string& text) {
+  Screen screen = blank_screen();
+  for (int row : rows) {
+    for (std::size_t i = 0; i < text.size(); ++i) screen.character(row, column + static_cast<int>(i)) = text[i];
+  }
+  return whole_screen_image(screen);
+}
+
+struct RowsCase {
+  std::string name;
+  std::string file;
+  std::vector<std::string> warnings;  // every warning line, in order
+  const char* why;
+};
+
+TEST(ImageCheck, WarnsOfTextOnTheRowsTheProgramsPrintOn) {
+  const RowsCase cases[] = {
+      {"screens/EntrFrUK.bsv", image_with_text({12, 13, 16, 17, 18}, 5, "Name"),
+       {"  warning: row 13 has text in columns 5 to 8, where vorlinde asks for the file name\n",
+        "  warning: row 17 has text in columns 5 to 8, where vorlinde says whether the request was placed\n"},
+       "the question rows and the result row; not the empty line between them"},
+      {"entrfrnl.BSV", image_with_text({14, 15}, 80, "x"),
+       {"  warning: row 14 has text in column 80, where vorlinde asks for the description\n",
+        "  warning: row 15 has text in column 80, where vorlinde asks for the mailbox name, and says no request was "
+        "placed when no file name is given\n"},
+       "DOS names ignore case; the refusal lands on the mailbox row"},
+      {"FileHead.bsv", image_with_text({9, 10, 24, 25}, 1, "Head"),
+       {"  warning: row 10 has text in columns 1 to 4, where vorlesk lists the requests and asks for Enter\n",
+        "  warning: row 24 has text in columns 1 to 4, where vorlesk lists the requests and asks for Enter\n"},
+       "the list runs from row 10 to the bottom of the print window; row 25 never scrolls"},
+      {"FileHead.bsv", image({0xFD, 0xB800, 0, 9 * 160}, 9 * 160), {}, "an image that only covers rows 1 to 9"},
+      {"FileHead.bsv", image_with_text({}, 1, ""), {}, "blank rows"},
+  };
+  for (const RowsCase& c : cases) {
+    CheckReport report = check_image(c.name, c.file);
+    EXPECT_TRUE(report.loads) << c.why;
+    EXPECT_EQ(report.warned, !c.warnings.empty()) << c.why << "\n" << report.text;
+    std::string warnings;
+    for (std::size_t at = report.text.find("  warning: "); at != std::string::npos; at = report.text.find("  warning: ", at + 1)) {
+      warnings += report.text.substr(at, report.text.find('\n', at) + 1 - at);
+    }
+    std::string expected;
+    for (const std::string& line : c.warnings) expected += line;
+    EXPECT_EQ(warnings, expected) << c.why;
+  }
+}
+
+TEST(ImageCheck, SaysWhenTheNameIsNoneThePrintedRowsAreKnownFor) {
+  CheckReport report = check_image("logo.bsv", image_with_text({13}, 1, "Logo"));
+  EXPECT_FALSE(report.warned);
+  EXPECT_NE(report.text.find("  note: the programs load no image of this name (EntrFrNL.bsv, EntrFrUK.bsv, FileHead.bsv), "
+                             "so the rows they print on are not checked\n"),
+            std::string::npos)
+      << report.text;
 }
 
 }  // namespace
