@@ -13,7 +13,7 @@ struct MessageRow {
   std::string_view english;
 };
 
-constexpr std::array<MessageRow, 13> kMessages = {{
+constexpr std::array<MessageRow, 15> kMessages = {{
     {MessageId::usage_english, "You have to give up a language number (1=Dutch, 2=English)",
      "You have to give up a language number (1=Dutch, 2=English)"},
     {MessageId::usage_dutch, "Je moet een taalnummer opgeven (1=Nederlands, 2=Engels)",
@@ -34,6 +34,10 @@ constexpr std::array<MessageRow, 13> kMessages = {{
      " Your file-request isn't placed on the BBS"},
     {MessageId::no_requests, " Er zijn geen file-requests!", " There are no file-requests!"},
     {MessageId::continue_prompt, " Druk op enter om verder te gaan", " Hit enter to continue"},
+    {MessageId::idle_ended, " Te lang geen toets ingedrukt: de door sluit af",
+     " No key pressed for too long: the door closes"},
+    {MessageId::time_used_up, " Je tijd op het BBS is op: de door sluit af",
+     " Your time on the BBS is used up: the door closes"},
 }};
 
 }  // namespace

@@ -23,6 +23,8 @@ enum class MessageId {
   request_not_placed,
   no_requests,
   continue_prompt,
+  idle_ended,
+  time_used_up,
 };
 
 // The message in `language`; the language is ignored for the messages that

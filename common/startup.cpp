@@ -6,6 +6,7 @@
 #include "common/drop_file_lookup.h"
 #include "common/number_reading.h"
 #include "console/screen.h"
+#include "console/time_limits.h"
 
 namespace common {
 
@@ -19,6 +20,13 @@ StartupState run_startup(console::Console& console) {
   state.home = find_bbs_home(console, state.language);
   state.screen_directory = find_screen_directory(console, state.home, state.language);
   state.drop_file = find_drop_file(console, state.language);
+  // A value the setting does not take has stopped the real host's start;
+  // a run in-process takes the default then.
+  console::IdleSettingReading idle = console::read_idle_setting(console.environment);
+  if (!idle.error.empty()) idle = console::IdleSettingReading{console::kDefaultIdleLimit, {}};
+  console::start_time_limits(console, idle.limit, state.drop_file ? state.drop_file->time_left : std::nullopt,
+                             message_text(MessageId::idle_ended, state.language),
+                             message_text(MessageId::time_used_up, state.language));
   return state;
 }
 

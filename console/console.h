@@ -12,6 +12,7 @@
 #include "console/file_table.h"
 #include "console/key_buffer.h"
 #include "console/text_screen.h"
+#include "console/time_limits.h"
 #include "host/host.h"
 
 namespace console {
@@ -41,6 +42,7 @@ struct Console {
   TextScreen screen;
   KeyBuffer keyboard;
   FileTable files;
+  TimeLimits limits;  // none until the start-up sets them
 
   // Noted once at start.
   bool input_is_console;

@@ -105,15 +105,22 @@ std::optional<int> whole_seconds(std::string_view text) {
   return whole_number(text);
 }
 
-std::optional<std::chrono::seconds> minutes_left(std::string_view text) {
-  std::optional<int> minutes = whole_number(text);
-  if (!minutes) return std::nullopt;
-  return *minutes * kMinute;
+// A time left of 0 tells nothing: writers that do not know fill their
+// lines with zeros, and a BBS starts no door for a caller without time.
+std::optional<std::chrono::seconds> time_told(std::optional<std::chrono::seconds> left) {
+  if (!left || left->count() == 0) return std::nullopt;
+  return left;
 }
 
 std::optional<std::chrono::seconds> seconds_left(std::optional<int> seconds) {
   if (!seconds) return std::nullopt;
-  return std::chrono::seconds(*seconds);
+  return time_told(std::chrono::seconds(*seconds));
+}
+
+std::optional<std::chrono::seconds> minutes_left(std::string_view text) {
+  std::optional<int> minutes = whole_number(text);
+  if (!minutes) return std::nullopt;
+  return time_told(*minutes * kMinute);
 }
 
 DropFileReading malformed(int line) { return DropFileReading{std::nullopt, DropFileFault::Malformed, line}; }

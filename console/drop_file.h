@@ -52,7 +52,7 @@ struct DropFile {
   // The caller's time left on the BBS as the door starts: DOOR32.SYS line 9
   // (minutes), DOOR.SYS line 18 (seconds; else line 19, minutes),
   // DORINFOn.DEF line 12 (minutes), CHAIN.TXT line 16 (seconds). None where
-  // the line is missing or no count: no limit then.
+  // the line is missing, 0 or no count: no limit then.
   std::optional<std::chrono::seconds> time_left;
 };
 

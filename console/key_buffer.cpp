@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/ending.h"
+#include "console/time_limits.h"
 #include "host/pc_keys.h"
 
 namespace console {
@@ -34,6 +35,15 @@ bool accept(Console& console, const host::InputEvent& event) {
   return false;
 }
 
+// The host's one wait, until the earlier of `deadline` and the caller's time
+// limits; the run ends there when a limit has passed.
+bool wait_host(Console& console, std::optional<host::TimePoint> deadline) {
+  host::InputEvent event = console.host.wait_input(limited_deadline(console, deadline));
+  if (event.kind == host::InputKind::Key || event.kind == host::InputKind::Break) note_key_press(console);
+  if (event.kind == host::InputKind::Timeout) end_when_time_is_up(console);
+  return accept(console, event);
+}
+
 }  // namespace
 
 bool key_waiting(Console& console) {
@@ -41,14 +51,14 @@ bool key_waiting(Console& console) {
   if (console.keyboard.exhausted) return false;
   // A look without waiting: the display is brought up to date only before a
   // real wait, so a burst of keys costs no frames of its own.
-  accept(console, console.host.wait_input(console.host.now()));
+  wait_host(console, console.host.now());
   return !console.keyboard.waiting.empty();
 }
 
 void wait_until_key_waiting(Console& console) {
   while (console.keyboard.waiting.empty() && !console.keyboard.exhausted) {
     refresh_display(console);
-    accept(console, console.host.wait_input(std::nullopt));
+    wait_host(console, std::nullopt);
   }
 }
 
@@ -60,11 +70,11 @@ std::optional<host::KeyEvent> wait_for_key(Console& console) {
 bool wait_for_activity(Console& console, std::optional<host::TimePoint> deadline) {
   if (console.keyboard.exhausted) return true;
   refresh_display(console);
-  return accept(console, console.host.wait_input(deadline));
+  return wait_host(console, deadline);
 }
 
 void collect_ready_input(Console& console) {
-  while (!console.keyboard.exhausted && accept(console, console.host.wait_input(console.host.now()))) {
+  while (!console.keyboard.exhausted && wait_host(console, console.host.now())) {
   }
 }
 

@@ -44,6 +44,17 @@ void leave_display(Console& console) {
   console.host.finish();
 }
 
+// The line that says why the run ends, for an ending on a time limit.
+void say_time_is_up(Console& console, const ProgramEnding& ending) {
+  std::string_view message;
+  if (ending.kind == ProgramEnding::Kind::Idle) message = console.limits.idle_message;
+  if (ending.kind == ProgramEnding::Kind::TimeUsedUp) message = console.limits.time_up_message;
+  if (message.empty()) return;
+  write_console_text(console, kLineEnd);
+  write_console_text(console, message);
+  write_console_text(console, kLineEnd);
+}
+
 int exit_code_of(const ProgramEnding& ending) {
   return ending.kind == ProgramEnding::Kind::Signal ? 128 + ending.signal_number : 0;
 }
@@ -58,6 +69,8 @@ int terminate(Console& console, ProgramEnding ending) {
       prompt = true;
     } else if (ending.kind == ProgramEnding::Kind::Break) {
       prompt = true;
+    } else {
+      say_time_is_up(console, ending);
     }
     try {
       close_all_files(console);
@@ -69,8 +82,10 @@ int terminate(Console& console, ProgramEnding ending) {
   if (prompt && console.interactive() && ending.kind != ProgramEnding::Kind::Signal) {
     try {
       closing_prompt(console);
-    } catch (const ProgramEnding& signalled) {
-      ending = signalled;
+    } catch (const ProgramEnding& cut_short) {
+      // A signal, or the caller's time running out at the prompt.
+      ending = cut_short;
+      say_time_is_up(console, ending);
     }
   }
   leave_display(console);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/drop_file.h"
+#include "console/time_limits.h"
 #include "host/host_file.h"
 #include "host/linux_host.h"
 #include "start/host_settings_reading.h"
@@ -28,6 +29,7 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, conso
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
   HostSettingsReading settings = read_host_settings(environment);
+  if (settings.error.empty()) settings.error = console::read_idle_setting(environment).error;
   if (!settings.error.empty()) {
     // Before anything is drawn or read: the sysop's log gets the reason.
     std::string program = argc > 0 ? argv[0] : "";
