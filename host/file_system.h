@@ -85,6 +85,15 @@ class FileSystem {
   // Creates the file empty for reading and writing; a file that another
   // program created meanwhile is opened as it is.
   virtual OpenOutcome create_file(const std::string& path) = 0;
+  // For files in a directory that others may write (vordesk's in the BBS
+  // home), where any name may have been planted: opens an existing regular
+  // file without following a symbolic link in its last component (ELOOP) and
+  // without blocking on a FIFO or a device; anything but a regular file is
+  // refused (ENXIO), before a read or write could block on it.
+  virtual OpenOutcome open_regular_file(const std::string& path, FileAccess access) = 0;
+  // Creates a new, empty regular file for reading and writing, never through
+  // a link: EEXIST when the name is taken, by a link or anything else.
+  virtual OpenOutcome create_new_file(const std::string& path) = 0;
   virtual int file_kind(const FileHandle& handle, FileKind& kind) = 0;
   // Takes a lock on the whole file that keeps other programs' conflicting
   // locks out, on this machine and on others sharing the file system,

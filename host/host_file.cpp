@@ -174,4 +174,29 @@ std::string PosixFileSystem::host_path_for(std::string_view dos_path) { return h
 
 int PosixFileSystem::close(FileHandle& handle) { return handle.close(); }
 
+namespace {
+
+// Keeps the handle only when it is a regular file, blocking as usual from now on.
+OpenOutcome regular_only(OpenOutcome opened) {
+  if (opened.error != 0) return opened;
+  struct stat status {};
+  int descriptor = opened.handle.descriptor();
+  if (fstat(descriptor, &status) != 0) return {FileHandle(), errno};
+  if (!S_ISREG(status.st_mode)) return {FileHandle(), ENXIO};
+  int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return {FileHandle(), errno};
+  return opened;
+}
+
+}  // namespace
+
+OpenOutcome PosixFileSystem::open_regular_file(const std::string& path, FileAccess access) {
+  int flags = kAccessFlags[static_cast<int>(access)] | O_NOFOLLOW | O_NONBLOCK;
+  return regular_only(outcome_of(open_retrying(path.c_str(), flags)));
+}
+
+OpenOutcome PosixFileSystem::create_new_file(const std::string& path) {
+  return regular_only(outcome_of(open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0666)));
+}
+
 }  // namespace host

@@ -18,6 +18,8 @@ class PosixFileSystem : public FileSystem {
 
   OpenOutcome open_existing(const std::string& path, FileAccess access) override;
   OpenOutcome create_file(const std::string& path) override;
+  OpenOutcome open_regular_file(const std::string& path, FileAccess access) override;
+  OpenOutcome create_new_file(const std::string& path) override;
   int file_kind(const FileHandle& handle, FileKind& kind) override;
   int lock_file(const FileHandle& handle, LockKind kind, std::chrono::milliseconds wait) override;
   int unlock_file(const FileHandle& handle) override;
