@@ -90,9 +90,11 @@ TEST(DeskErrors, ClearSentencesAndTheirExitStatuses) {
     std::string message;
   };
   const Case cases[] = {
-      {"no request file yet", {"list"}, {}, 3, "vordesk: there is no request file " + home.request_file() +
-                                                   ": no caller has placed a request yet, or the home directory is "
-                                                   "not the BBS's\n"},
+      {"check before the first request", {"check"}, {}, 3,
+       "vordesk: there is no request file " + home.request_file() +
+           ": no caller has placed a request yet, or the home directory is not the BBS's; nothing was changed\n"},
+      {"a missing home", {"--home", home / "gone", "list"}, {}, 3,
+       "vordesk: the home directory " + home / "gone" + " does not exist (or is no directory vordesk may enter)\n"},
       {"RA empty", {"count"}, {"RA="}, 3, "vordesk: RA is not set, so there is no BBS home directory; set RA as for "
                                           "the doors or give --home DIR\n"},
       {"a home no DOS name can hold", {"--home", "/tmp/a;b", "list"}, {}, 3,
@@ -117,7 +119,7 @@ TEST(DeskErrors, ClearSentencesAndTheirExitStatuses) {
   home.write_request_bytes("A - B -> c\r\n");
   DeskResult past_end = run_desk(home, {"done", "2"});
   EXPECT_EQ(past_end.status, exited_with(2));
-  EXPECT_EQ(past_end.err, "vordesk: there is no request 2: the list holds 1; nothing was taken off\n");
+  EXPECT_EQ(past_end.err, "vordesk: there is no request 2: the list holds 1; nothing was taken off the list\n");
   EXPECT_EQ(*home.request_bytes(), "A - B -> c\r\n");
 
   // A Ctrl-Z before the end hides lines from the doors: done leaves such a file alone.
@@ -125,6 +127,29 @@ TEST(DeskErrors, ClearSentencesAndTheirExitStatuses) {
   DeskResult hidden = run_desk(home, {"done", "1"});
   EXPECT_EQ(hidden.status, exited_with(4));
   EXPECT_EQ(*home.request_bytes(), "A - B -> c\r\n\x1aX - Y -> z\r\n");
+}
+
+// A BBS where no caller has placed a request yet has an empty list.
+TEST(DeskList, NoRequestFileYetIsAnEmptyList) {
+  BbsHome home;
+  for (std::vector<std::string> arguments : {std::vector<std::string>{"list"}, {"list", "--json"}, {"count"}}) {
+    DeskResult result = run_desk(home, arguments);
+    EXPECT_EQ(result.status, exited_with(0)) << arguments.back() << ": " << result.err;
+    EXPECT_EQ(result.out, arguments[0] == "count" ? "0\n" : "") << arguments.back();
+    EXPECT_EQ(result.err, "") << arguments.back();
+  }
+  EXPECT_FALSE(home.request_bytes()) << "list and count create nothing";
+}
+
+// The tools print one version, the project's.
+TEST(DeskVersion, AsVorscreenHasIt) {
+  BbsHome home;
+  DeskResult desk = run_desk(home, {"--version"});
+  EXPECT_EQ(desk.status, exited_with(0));
+  ProgramRun screen_run = home.run(VORSCREEN_PATH, {"--version"});
+  std::string screen = run_with_pipes(screen_run).output;
+  ASSERT_TRUE(screen.starts_with("vorscreen ")) << screen;
+  EXPECT_EQ(desk.out, "vordesk " + screen.substr(10));
 }
 
 // --home DIR takes the home as RA would: the request file found ignoring case.

@@ -15,12 +15,14 @@
 #include "tools/vordesk/take_off.h"
 #include "tools/vordesk/terminal_text.h"
 #include "tools/vordesk/watch.h"
+#include "tools/tool_version.h"
 
 namespace vordesk {
 
 namespace {
 
 constexpr std::size_t kLongestProblemList = 100;
+constexpr std::string_view kVersionText = "vordesk " VOR_PROJECT_VERSION "\n";
 
 constexpr const char* kUsage =
     "usage: vordesk [--home DIR] list [--json]\n"
@@ -28,6 +30,7 @@ constexpr const char* kUsage =
     "       vordesk [--home DIR] check\n"
     "       vordesk [--home DIR] done N... [--note TEXT]\n"
     "       vordesk [--home DIR] watch [--json] [--exec COMMAND [ARG...]]\n"
+    "       vordesk --version\n"
     "The BBS home directory is the value of RA, as the doors take it, unless --home gives it.\n"
     "See vordesk(1).\n";
 
@@ -79,6 +82,9 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     } else if (!options_end && (argument == "--help" || argument == "-h")) {
       line.command = "help";
       return line;
+    } else if (!options_end && argument == "--version") {
+      line.command = "version";
+      return line;
     } else if (!options_end && argument.starts_with("-") && argument.size() > 1) {
       usage_error("unknown option " + argument);
     } else if (line.command.empty()) {
@@ -104,10 +110,16 @@ void note_to(std::ostream& err, const std::optional<std::string>& note) {
   if (note) err << "vordesk: " << *note << "\n";
 }
 
-RequestLines read_request_lines(host::FileSystem& files, const DeskPaths& paths) {
-  host::FileHandle file = open_request_file(files, paths.request_file, host::FileAccess::Read);
+RequestLines read_locked(host::FileSystem& files, const host::FileHandle& file, const DeskPaths& paths) {
   lock_request_file(files, file, host::LockKind::Shared, paths.request_file);
   return split_request_lines(read_whole_file(files, file, paths.request_file));
+}
+
+// For list and count: on a BBS where no caller has placed a request yet the
+// list is empty.
+RequestLines read_request_lines(host::FileSystem& files, const DeskPaths& paths) {
+  std::optional<host::FileHandle> file = open_request_file_if_any(files, paths.request_file, host::FileAccess::Read);
+  return file ? read_locked(files, *file, paths) : RequestLines{};
 }
 
 int list_requests(host::FileSystem& files, const DeskPaths& paths, bool json, std::ostream& out, std::ostream& err) {
@@ -149,7 +161,7 @@ std::string still_listed(const DoneBatch& batch, const RequestLines& lines) {
 }
 
 int check_request_file(host::FileSystem& files, const DeskPaths& paths, std::ostream& out) {
-  RequestLines lines = read_request_lines(files, paths);
+  RequestLines lines = read_locked(files, open_request_file(files, paths.request_file, host::FileAccess::Read), paths);
   std::vector<FileProblem> problems = check_request_lines(lines);
   const std::string& name = paths.request_file;
   for (std::size_t index = 0; index < problems.size() && index < kLongestProblemList; ++index) {
@@ -195,11 +207,15 @@ int take_off(host::FileSystem& files, const DeskPaths& paths, const CommandLine&
   return kSuccess;
 }
 
+// Before anything is watched: a command that cannot run is a wrong command line.
+void check_exec_command(const CommandLine& line, const std::vector<std::string>& environment) {
+  if (line.exec.empty()) return;
+  CommandSearch found = find_command(line.exec.front(), environment);
+  if (!found.path) throw DeskError(kUsageError, "the command " + command_problem(line.exec.front(), found));
+}
+
 [[noreturn]] void watch(host::FileSystem& files, const DeskPaths& paths, const CommandLine& line, const std::vector<std::string>& environment,
                         std::ostream& out, std::ostream& err) {
-  if (!line.exec.empty() && !find_command(line.exec.front(), environment)) {
-    throw DeskError(kUsageError, "the command " + line.exec.front() + " was not found");
-  }
   TerminalText text = TerminalText::for_character_set(locale_character_set());
   WatchReports reports;
   reports.request = [&](std::size_t number, const StoredLine& stored) {
@@ -221,12 +237,21 @@ int run_vordesk(host::FileSystem& files, const std::vector<std::string>& argumen
       out << kUsage;
       return kSuccess;
     }
+    if (line.command == "version") {
+      out << kVersionText;
+      return kSuccess;
+    }
+    check_exec_command(line, environment);
     DeskPaths paths = find_desk_paths(files, line.home, environment);
-    if (line.command == "list") return list_requests(files, paths, line.json, out, err);
-    if (line.command == "count") return count_requests(files, paths, out, err);
-    if (line.command == "check") return check_request_file(files, paths, out);
-    if (line.command == "done") return take_off(files, paths, line, out, err);
-    watch(files, paths, line, environment, out, err);
+    // Each step that changes a file says what the files hold when it fails;
+    // a failure before any of them changed nothing.
+    return stating(kNothingChanged, [&] {
+      if (line.command == "list") return list_requests(files, paths, line.json, out, err);
+      if (line.command == "count") return count_requests(files, paths, out, err);
+      if (line.command == "check") return check_request_file(files, paths, out);
+      if (line.command == "done") return take_off(files, paths, line, out, err);
+      watch(files, paths, line, environment, out, err);
+    });
   } catch (const DeskError& error) {
     out.flush();
     err << "vordesk: " << error.what() << "\n";

@@ -15,41 +15,44 @@ namespace {
 // this long means that something else holds the file.
 constexpr std::chrono::milliseconds kLockWait{10000};
 
-[[noreturn]] void cannot_write(const std::string& path, int error, const std::string& consequence) {
-  throw DeskError(kCannotWrite, path + " could not be written (" + host_error_text(error) + ")" + consequence);
+[[noreturn]] void cannot_write(const std::string& path, int error) {
+  throw DeskError(kCannotWrite, path + " could not be written: " + open_error_text(error));
 }
 
 void sync_directory_of(host::FileSystem& files, const std::string& path) {
-  host::OpenOutcome directory = files.open_existing(host::parent_of(path), host::FileAccess::Read);
-  if (directory.error != 0) cannot_write(host::parent_of(path), directory.error, "");
-  if (int error = files.sync_data(directory.handle); error != 0) cannot_write(host::parent_of(path), error, "");
+  std::string directory = host::parent_of(path);
+  host::OpenOutcome opened = files.open_existing(directory, host::FileAccess::Read);
+  int error = opened.error != 0 ? opened.error : files.sync_data(opened.handle);
+  if (error != 0) throw DeskError(kCannotWrite, "the directory " + directory + " could not be synced (" + host_error_text(error) + ")");
 }
 
-void write_all_at(host::FileSystem& files, const host::FileHandle& file, std::string_view bytes, std::size_t offset, const std::string& path,
-                  const std::string& consequence) {
+void write_all_at(host::FileSystem& files, const host::FileHandle& file, std::string_view bytes, std::size_t offset, const std::string& path) {
   host::IoOutcome put = files.write_bytes_at(file, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
                                              static_cast<std::int64_t>(offset));
-  if (put.error != 0) cannot_write(path, put.error, consequence);
-  if (put.count != bytes.size()) cannot_write(path, ENOSPC, consequence);
+  if (put.error != 0) cannot_write(path, put.error);
+  if (put.count != bytes.size()) cannot_write(path, ENOSPC);
 }
 
 }  // namespace
 
+std::optional<host::FileHandle> open_request_file_if_any(host::FileSystem& files, const std::string& path,
+                                                         host::FileAccess access) {
+  host::OpenOutcome opened = files.open_regular_file(path, access);
+  if (opened.error == ENOENT) return std::nullopt;
+  if (opened.error != 0) {
+    std::string how = access == host::FileAccess::Read ? "read" : "read and written";
+    throw DeskError(kCannotRead, "the request file " + path + " cannot be " + how + ": " + open_error_text(opened.error));
+  }
+  return std::move(opened.handle);
+}
+
 host::FileHandle open_request_file(host::FileSystem& files, const std::string& path, host::FileAccess access) {
-  host::OpenOutcome opened = files.open_existing(path, access);
-  if (opened.error == ENOENT) {
+  std::optional<host::FileHandle> file = open_request_file_if_any(files, path, access);
+  if (!file) {
     throw DeskError(kCannotRead, "there is no request file " + path +
                                      ": no caller has placed a request yet, or the home directory is not the BBS's");
   }
-  if (opened.error != 0) {
-    std::string how = access == host::FileAccess::Read ? "read" : "read and written";
-    throw DeskError(kCannotRead, "the request file " + path + " cannot be " + how + ": " + host_error_text(opened.error));
-  }
-  host::FileKind kind;
-  if (files.file_kind(opened.handle, kind) == 0 && (kind.directory || kind.character_device)) {
-    throw DeskError(kCannotRead, "the request file " + path + " is not a file");
-  }
-  return std::move(opened.handle);
+  return std::move(*file);
 }
 
 void lock_request_file(host::FileSystem& files, const host::FileHandle& file, host::LockKind kind, const std::string& path) {
@@ -75,56 +78,51 @@ std::string read_whole_file(host::FileSystem& files, const host::FileHandle& fil
 }
 
 void rewrite_in_place(host::FileSystem& files, const host::FileHandle& file, std::string_view target, const std::string& path) {
-  const std::string consequence =
-      "; no request is lost: the next vordesk run finishes the rewrite from the journal FILEREQ.JNL";
   std::size_t first = fault_cut(target.size());
-  write_all_at(files, file, target.substr(0, first), 0, path, consequence);
+  write_all_at(files, file, target.substr(0, first), 0, path);
   if (first < target.size()) fault_point("cut-write");
-  write_all_at(files, file, target.substr(first), first, path, consequence);
+  write_all_at(files, file, target.substr(first), first, path);
   fault_point("after-write");
-  if (int error = files.truncate_file(file, static_cast<std::int64_t>(target.size())); error != 0) {
-    cannot_write(path, error, consequence);
-  }
+  if (int error = files.truncate_file(file, static_cast<std::int64_t>(target.size())); error != 0) cannot_write(path, error);
   fault_point("after-truncate");
-  if (int error = files.sync_data(file); error != 0) cannot_write(path, error, consequence);
+  if (int error = files.sync_data(file); error != 0) cannot_write(path, error);
 }
 
 std::optional<std::string> read_own_file(host::FileSystem& files, const std::string& path) {
-  host::OpenOutcome opened = files.open_existing(path, host::FileAccess::Read);
+  host::OpenOutcome opened = files.open_regular_file(path, host::FileAccess::Read);
   if (opened.error == ENOENT) return std::nullopt;
-  if (opened.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + host_error_text(opened.error));
+  if (opened.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + open_error_text(opened.error));
   return read_whole_file(files, opened.handle, path);
 }
 
-void append_synced(host::FileSystem& files, const std::string& path, std::size_t keep, std::string_view bytes, const std::string& consequence) {
-  bool existed = files.open_existing(path, host::FileAccess::Read).error == 0;
-  host::OpenOutcome opened = files.create_file(path);
-  if (opened.error != 0) cannot_write(path, opened.error, consequence);
-  if (int error = files.truncate_file(opened.handle, static_cast<std::int64_t>(keep)); error != 0) {
-    cannot_write(path, error, consequence);
-  }
-  write_all_at(files, opened.handle, bytes, keep, path, consequence);
-  if (int error = files.sync_data(opened.handle); error != 0) cannot_write(path, error, consequence);
-  if (!existed) sync_directory_of(files, path);
+void append_synced(host::FileSystem& files, const std::string& path, std::size_t keep, std::string_view bytes) {
+  host::OpenOutcome opened = files.open_regular_file(path, host::FileAccess::ReadWrite);
+  bool created = opened.error == ENOENT;
+  if (created) opened = files.create_new_file(path);
+  if (opened.error != 0) cannot_write(path, opened.error);
+  if (int error = files.truncate_file(opened.handle, static_cast<std::int64_t>(keep)); error != 0) cannot_write(path, error);
+  write_all_at(files, opened.handle, bytes, keep, path);
+  if (int error = files.sync_data(opened.handle); error != 0) cannot_write(path, error);
+  if (created) sync_directory_of(files, path);
 }
 
 void replace_synced(host::FileSystem& files, const std::string& path, std::string_view bytes) {
   std::string fresh = path + ".new";
   {
-    // A stale one from a run cut off here. Whether it went is not checked:
-    // what keeps it (the directory's rights) fails the rename below too.
+    // A stale one from a run cut off here, or a name planted there. Whether
+    // it went is not checked: the creation below fails unless it did.
     files.remove_file(fresh);
-    host::OpenOutcome opened = files.create_file(fresh);
-    if (opened.error != 0) cannot_write(fresh, opened.error, "");
-    write_all_at(files, opened.handle, bytes, 0, fresh, "");
-    if (int error = files.sync_data(opened.handle); error != 0) cannot_write(fresh, error, "");
+    host::OpenOutcome opened = files.create_new_file(fresh);
+    if (opened.error != 0) cannot_write(fresh, opened.error);
+    write_all_at(files, opened.handle, bytes, 0, fresh);
+    if (int error = files.sync_data(opened.handle); error != 0) cannot_write(fresh, error);
   }
-  if (int error = files.rename_file(fresh, path); error != 0) cannot_write(path, error, "");
+  if (int error = files.rename_file(fresh, path); error != 0) cannot_write(path, error);
   sync_directory_of(files, path);
 }
 
 void remove_synced(host::FileSystem& files, const std::string& path) {
-  if (int error = files.remove_file(path); error != 0 && error != ENOENT) cannot_write(path, error, "");
+  if (int error = files.remove_file(path); error != 0 && error != ENOENT) cannot_write(path, error);
   sync_directory_of(files, path);
 }
 

@@ -11,8 +11,15 @@
 
 namespace vordesk {
 
-// Opens the existing request file; a missing or unreadable one is a
-// DeskError that says so.
+// The files vordesk opens in the home are regular files reached by their own
+// name, never through a symbolic link: anyone who may write the home could
+// have planted a link to a file of the sysop's, or a FIFO that would block.
+
+// Opens the existing request file; none when there is none yet. One that
+// cannot be opened, or is no regular file, is a DeskError that says so.
+std::optional<host::FileHandle> open_request_file_if_any(host::FileSystem& files, const std::string& path,
+                                                         host::FileAccess access);
+// The same, where a missing file is a DeskError too.
 host::FileHandle open_request_file(host::FileSystem& files, const std::string& path, host::FileAccess access);
 // The lock the doors take: Exclusive as an appender's, Shared as a reader's.
 void lock_request_file(host::FileSystem& files, const host::FileHandle& file, host::LockKind kind, const std::string& path);
@@ -26,10 +33,10 @@ void rewrite_in_place(host::FileSystem& files, const host::FileHandle& file, std
 // A whole file of vordesk's own; none when it does not exist.
 std::optional<std::string> read_own_file(host::FileSystem& files, const std::string& path);
 // Cuts the file to `keep` bytes, adds `bytes` after them and syncs it (and
-// its directory when the file is new); `consequence` ends the error text.
-void append_synced(host::FileSystem& files, const std::string& path, std::size_t keep, std::string_view bytes, const std::string& consequence);
-// Makes the file hold exactly `bytes`, all or nothing: a new file renamed
-// over it, both synced.
+// its directory when the file is new).
+void append_synced(host::FileSystem& files, const std::string& path, std::size_t keep, std::string_view bytes);
+// Makes the file hold exactly `bytes`, all or nothing: a new file (made
+// under its own new name, never through a link) renamed over it, both synced.
 void replace_synced(host::FileSystem& files, const std::string& path, std::string_view bytes);
 // Removes the file and syncs its directory.
 void remove_synced(host::FileSystem& files, const std::string& path);

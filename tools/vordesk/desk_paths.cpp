@@ -37,6 +37,10 @@ DeskPaths find_desk_paths(host::FileSystem& files, const std::optional<std::stri
   paths.home = *home;
   paths.request_file = files.host_path_for(normalised.spelling);
   std::string directory = host::parent_of(paths.request_file);
+  if (!files.is_directory(directory)) {
+    throw DeskError(kCannotRead, "the home directory " + directory + " does not exist (or is no directory vordesk may "
+                                 "enter)");
+  }
   std::string prefix = directory == "/" ? "/" : directory + "/";
   paths.done_file = prefix + kDoneFileName;
   paths.journal = prefix + kJournalName;

@@ -57,31 +57,46 @@ std::vector<std::string> request_environment(const std::vector<std::string>& env
   return result;
 }
 
-std::optional<std::string> find_command(const std::string& name, const std::vector<std::string>& environment) {
-  auto runnable = [](const std::string& path) {
+CommandSearch find_command(const std::string& name, const std::vector<std::string>& environment) {
+  CommandSearch search;
+  auto look_at = [&search](const std::string& path) {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
+    if (stat(path.c_str(), &status) != 0) return false;
+    if (S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0) {
+      search.path = path;
+      return true;
+    }
+    // exec goes on through PATH past a file it may not run.
+    if (!search.not_executable) search.not_executable = path;
+    return false;
   };
-  if (name.find('/') != std::string::npos) return runnable(name) ? std::optional(name) : std::nullopt;
+  if (name.find('/') != std::string::npos) {
+    look_at(name);
+    return search;
+  }
   // The first PATH entry, as getenv finds it; an empty one counts as none.
   std::string path = console::setting(environment, "PATH").value_or("/usr/local/bin:/usr/bin:/bin");
   std::size_t start = 0;
   for (;;) {
     std::size_t colon = path.find(':', start);
     std::string directory = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    std::string candidate = (directory.empty() ? "." : directory) + "/" + name;
-    if (runnable(candidate)) return candidate;
-    if (colon == std::string::npos) return std::nullopt;
+    if (look_at((directory.empty() ? "." : directory) + "/" + name) || colon == std::string::npos) return search;
     start = colon + 1;
   }
+}
+
+std::string command_problem(const std::string& name, const CommandSearch& search) {
+  if (search.not_executable) return *search.not_executable + " was found but is not an executable file";
+  return name + " was not found";
 }
 
 std::optional<std::string> run_for_request(const std::vector<std::string>& command,
                                            const std::vector<std::string>& environment, std::size_t number,
                                            const StoredLine& line, const TerminalText& text) {
   std::string which = "the command for request " + std::to_string(number);
-  std::optional<std::string> program = find_command(command.front(), environment);
-  if (!program) return which + " was not found: " + command.front();
+  CommandSearch found = find_command(command.front(), environment);
+  if (!found.path) return which + " cannot run: the command " + command_problem(command.front(), found);
+  const std::optional<std::string>& program = found.path;
   // Everything the child needs is made before the fork.
   std::vector<std::string> arguments = command;
   std::vector<std::string> variables = request_environment(environment, number, line, text);

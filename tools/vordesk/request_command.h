@@ -20,8 +20,15 @@ namespace vordesk {
 std::vector<std::string> request_environment(const std::vector<std::string>& environment, std::size_t number,
                                              const StoredLine& line, const TerminalText& text);
 
-// Where `name` is found through PATH, as exec finds it; none when nowhere.
-std::optional<std::string> find_command(const std::string& name, const std::vector<std::string>& environment);
+// Where `name` is found through PATH, as exec finds it.
+struct CommandSearch {
+  std::optional<std::string> path;            // the first file that may be run
+  std::optional<std::string> not_executable;  // else the first file found that may not
+};
+CommandSearch find_command(const std::string& name, const std::vector<std::string>& environment);
+// Why `name` cannot run, after "the command ": "NAME was not found" or
+// "PATH was found but is not an executable file".
+std::string command_problem(const std::string& name, const CommandSearch& search);
 
 // Runs `command` for the request with its standard input holding the line as
 // stored and a newline, and waits for it to end. Gives a sentence for the

@@ -1,12 +1,16 @@
 // done on a disk that fills up at any one of its writes, truncations, syncs,
-// creations, renames or removals (a short write first where a write fails): the run fails or
-// succeeds, the next run finishes what was left, and every request is then
-// once in the request file or once in a batch that was carried out.
+// creations, renames or removals (a short write first where a write fails),
+// or at a limit of open files at any of its opens: the run fails, saying
+// truly what state the files are in, or succeeds; the next run finishes what
+// was left, and every request is then once in the request file or once in a
+// batch that was carried out.
 #include "tools/vordesk/take_off.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <set>
 
 #include "host/host_file.h"
@@ -18,7 +22,8 @@
 namespace vordesk {
 namespace {
 
-// Fails its `fail_at`-th operation that changes a file with ENOSPC.
+// Fails its `fail_at`-th operation that changes a file with ENOSPC, or that
+// opens one with EMFILE.
 class FillingFileSystem : public host::PosixFileSystem {
  public:
   explicit FillingFileSystem(int fail_at) : fail_at_(fail_at) {}
@@ -36,11 +41,17 @@ class FillingFileSystem : public host::PosixFileSystem {
   int sync_data(const host::FileHandle& handle) override {
     return fails_now() ? ENOSPC : PosixFileSystem::sync_data(handle);
   }
-  host::OpenOutcome create_file(const std::string& path) override {
-    if (!fails_now()) return PosixFileSystem::create_file(path);
-    host::OpenOutcome refused;
-    refused.error = ENOSPC;
-    return refused;
+  host::OpenOutcome create_new_file(const std::string& path) override {
+    if (!fails_now()) return PosixFileSystem::create_new_file(path);
+    return refused(ENOSPC);
+  }
+  host::OpenOutcome open_regular_file(const std::string& path, host::FileAccess access) override {
+    if (!fails_now()) return PosixFileSystem::open_regular_file(path, access);
+    return refused(EMFILE);
+  }
+  host::OpenOutcome open_existing(const std::string& path, host::FileAccess access) override {
+    if (!fails_now()) return PosixFileSystem::open_existing(path, access);
+    return refused(EMFILE);
   }
   int rename_file(const std::string& from, const std::string& to) override {
     return fails_now() ? ENOSPC : PosixFileSystem::rename_file(from, to);
@@ -51,6 +62,11 @@ class FillingFileSystem : public host::PosixFileSystem {
 
  private:
   bool fails_now() { return ++count_ == fail_at_; }
+  static host::OpenOutcome refused(int error) {
+    host::OpenOutcome outcome;
+    outcome.error = error;
+    return outcome;
+  }
   int fail_at_;
   int count_ = 0;
 };
@@ -59,6 +75,27 @@ std::multiset<std::string> lines_of(const std::string& bytes) {
   std::multiset<std::string> lines;
   for (const StoredLine& line : split_request_lines(bytes).lines) lines.insert(line.stored);
   return lines;
+}
+
+bool says(const std::string& what, const char* words) { return what.find(words) != std::string::npos; }
+
+// The state the error tells is the one the files are in.
+void expect_true_state(const std::string& what, const DeskPaths& paths, const std::string& original, int fail_at) {
+  std::string now = host::testing::read_file(paths.request_file);
+  bool journal = std::filesystem::exists(paths.journal);
+  std::multiset<std::string> left = lines_of(original);
+  for (const char* taken : {"Caller1 ", "Caller4 ", "Caller5 "}) {
+    left.erase(std::find_if(left.begin(), left.end(), [&](const std::string& line) { return line.starts_with(taken); }));
+  }
+  if (says(what, "nothing was taken off") || says(what, "the request file is unchanged")) {
+    EXPECT_EQ(now, original) << fail_at << ": " << what;
+  } else if (says(what, "the rewrite of the request file was cut short")) {
+    EXPECT_TRUE(journal) << fail_at << ": " << what;
+  } else if (says(what, "the requests are off the list")) {
+    EXPECT_EQ(lines_of(now), left) << fail_at << ": " << what;
+  } else {
+    ADD_FAILURE() << "the disk full at operation " << fail_at << " told no state: " << what;
+  }
 }
 
 TEST(TakeOff, ADiskFullAtAnyStepLosesNothing) {
@@ -74,7 +111,7 @@ TEST(TakeOff, ADiskFullAtAnyStepLosesNothing) {
     try {
       take_off_requests(filling, paths, {1, 4, 5}, "note");
     } catch (const DeskError& error) {
-      EXPECT_EQ(error.status(), kCannotWrite) << fail_at << ": " << error.what();
+      expect_true_state(error.what(), paths, original, fail_at);
     }
     finished_once = !filling.failed();
     host::PosixFileSystem files;

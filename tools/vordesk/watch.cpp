@@ -32,13 +32,10 @@ RequestLines current_lines(host::FileSystem& files, const DeskPaths& paths, cons
   now.request_file = files.host_path_for(paths.request_file);
   const std::string& path = now.request_file;
   if (std::optional<std::string> note = finish_interrupted_done(files, now)) reports.note(*note);
-  host::OpenOutcome opened = files.open_existing(path, host::FileAccess::Read);
-  if (opened.error == ENOENT) return {};
-  if (opened.error != 0) {
-    throw DeskError(kCannotRead, "the request file " + path + " cannot be read: " + host_error_text(opened.error));
-  }
-  lock_request_file(files, opened.handle, host::LockKind::Shared, path);
-  return split_request_lines(read_whole_file(files, opened.handle, path));
+  std::optional<host::FileHandle> file = open_request_file_if_any(files, path, host::FileAccess::Read);
+  if (!file) return {};
+  lock_request_file(files, *file, host::LockKind::Shared, path);
+  return split_request_lines(read_whole_file(files, *file, path));
 }
 
 // Only lines with their line end: one still being written is not a request yet.

@@ -3,9 +3,11 @@
 
 #include <string_view>
 
+#include "tools/tool_version.h"
+
 namespace vorscreen {
 
-constexpr std::string_view kVersionText = "vorscreen 1.0\n";
+constexpr std::string_view kVersionText = "vorscreen " VOR_PROJECT_VERSION "\n";
 
 constexpr std::string_view kHelpText =
     "Usage: vorscreen COMMAND [OPTION]... FILE...\n"
