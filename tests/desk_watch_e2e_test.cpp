@@ -89,6 +89,12 @@ TEST(DeskWatch, ACommandThatFailsIsReportedAndWatchGoesOn) {
   DeskResult missing = run_desk(home, {"watch", "--exec", "no-such-command-here"});
   EXPECT_EQ(missing.status, exited_with(2));
   EXPECT_EQ(missing.err, "vordesk: the command no-such-command-here was not found\n");
+  std::string script = home / "report";
+  host::testing::write_file(script, "#!/bin/sh\n");
+  chmod(script.c_str(), 0644);
+  DeskResult not_executable = run_desk(home, {"watch", "--exec", script});
+  EXPECT_EQ(not_executable.status, exited_with(2));
+  EXPECT_EQ(not_executable.err, "vordesk: the command " + script + " was found but is not an executable file\n");
 }
 
 }  // namespace
