@@ -196,6 +196,28 @@ TEST(AnsiArt, ArtEndsAtCtrlZOrAtTheSauceRecord) {
   EXPECT_EQ(art_bytes("SAUCE00 in the middle is art"), "SAUCE00 in the middle is art");
 }
 
+// Where libansilove's ANSI reader draws otherwise than DOS shows the art.
+TEST(AnsiArt, ReadsAsDosWhereLibansiloveDoesNot) {
+  struct Case {
+    std::string file;
+    std::string row_1;
+    int attribute_1;  // of row 1, column 1
+    const char* why;
+  };
+  const Case cases[] = {
+      {"abc\rX", "Xbc", 0x07, "a lone CR goes back to column 1 of the same row"},
+      {"ab\tc", "ab      c", 0x07, "a tab goes to the next stop, column 9"},
+      {"\x1b[1m\x1b[1;31mA", "A", 0x0C, "bold set twice is still light red, no colour beyond 15"},
+      {"AB\x1b" + sauce_record(0, 0), "AB", 0x07, "an ESC just before the SAUCE record takes nothing of it"},
+  };
+  for (const Case& c : cases) {
+    AnsiArt art = convert_ansi(art_bytes(c.file));
+    EXPECT_EQ(row_text(art.screen, 1), c.row_1) << c.why;
+    EXPECT_EQ(art.screen.attribute(1, 1), c.attribute_1) << c.why;
+    EXPECT_EQ(art.height, 1) << c.why;
+  }
+}
+
 TEST(AnsiArt, SauceTellsWhetherTheArtWantsIceColours) {
   ASSERT_TRUE(find_sauce("art\x1a" + sauce_record(0, 1)));
   EXPECT_TRUE(find_sauce("art\x1a" + sauce_record(0, 1))->ice_colours);
