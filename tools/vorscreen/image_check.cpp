@@ -1,5 +1,6 @@
 // The checks of a screen image: header fields, data length against file
-// length, where the data land on the screen.
+// length, where the data land on the screen, and text where the programs
+// print over it.
 #include "tools/vorscreen/image_check.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // Checks a screen image file and says, in plain words, what vorlinde and
-// vorlesk will show from it and where they will fail.
+// vorlesk will show from it, where they will fail, and where their texts
+// will run into the image's.
 #pragma once
 
 #include <string>
