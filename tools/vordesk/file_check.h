@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,10 @@ struct FileProblem {
   std::string what;
 };
 
+// The problems of request `number`, in order, to `found`.
+void check_request_line(std::size_t number, const StoredLine& line, const std::function<void(FileProblem)>& found);
+// A Ctrl-Z before the file's last byte, where reading stops.
+std::optional<FileProblem> check_data_end(std::size_t data_end, std::size_t length);
 // Every problem in file order.
 std::vector<FileProblem> check_request_lines(const RequestLines& file);
 

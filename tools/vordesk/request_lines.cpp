@@ -9,6 +9,8 @@ namespace vordesk {
 
 namespace {
 
+// Big enough that a read is cheap beside the work on its bytes.
+constexpr std::size_t kBlockSize = 65536;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr std::string_view kAfterMailbox = " - ";
@@ -22,34 +24,88 @@ std::string StoredLine::text() const {
   return kept;
 }
 
-RequestLines split_request_lines(std::string_view bytes) {
-  RequestLines result;
-  result.length = bytes.size();
-  result.data_end = std::min(bytes.find(console::kEndOfData), bytes.size());
-  std::string_view data = bytes.substr(0, result.data_end);
-  std::size_t position = 0;
-  while (position < data.size()) {
-    StoredLine line;
-    line.offset = position;
-    std::size_t cursor = position;
-    bool ended = false;
-    while (cursor < data.size()) {
-      char byte = data[cursor];
-      // "Right after" means the byte before in the file, a NUL included.
-      bool after_line_feed = cursor > position && data[cursor - 1] == kLineFeed;
-      if (byte == kCarriageReturn && !after_line_feed) {
-        ended = true;
-        break;
+RequestLineReader::RequestLineReader(ByteSource source, std::size_t start)
+    : source_(std::move(source)), block_(kBlockSize, '\0'), offset_(start) {}
+
+bool RequestLineReader::fill() {
+  if (source_ended_) return false;
+  std::size_t got = source_(block_.data(), block_.size());
+  begin_ = 0;
+  end_ = got;
+  source_ended_ = got == 0;
+  return got != 0;
+}
+
+bool RequestLineReader::next(StoredLine& line) {
+  if (data_ended_) return false;
+  line.offset = offset_;
+  line.stored.clear();
+  line.end_length = 0;
+  for (;;) {
+    if (begin_ == end_ && !fill()) {
+      data_ended_ = true;
+      data_end_ = offset_;
+      return !line.stored.empty();
+    }
+    const char* from = block_.data() + begin_;
+    const char* stop = block_.data() + end_;
+    for (const char* at = from; at < stop; ++at) {
+      if (*at == console::kEndOfData) {
+        line.stored.append(from, at);
+        offset_ += static_cast<std::size_t>(at - from);
+        begin_ += static_cast<std::size_t>(at - from);
+        data_ended_ = true;
+        data_end_ = offset_;
+        return !line.stored.empty();
       }
-      ++cursor;
+      if (*at != kCarriageReturn) continue;
+      // "Right after" means the byte before in the file, a NUL included.
+      char before = at > from ? at[-1] : (line.stored.empty() ? '\0' : line.stored.back());
+      bool after_line_feed = (at > from || !line.stored.empty()) && before == kLineFeed;
+      if (after_line_feed) continue;
+      line.stored.append(from, at);
+      std::size_t taken = static_cast<std::size_t>(at - from) + 1;
+      offset_ += taken;
+      begin_ += taken;
+      line.end_length = 1;
+      if ((begin_ < end_ || fill()) && block_[begin_] == kLineFeed) {
+        line.end_length = 2;
+        ++offset_;
+        ++begin_;
+      }
+      return true;
     }
-    line.stored = std::string(data.substr(position, cursor - position));
-    if (ended) {
-      line.end_length = cursor + 1 < data.size() && data[cursor + 1] == kLineFeed ? 2 : 1;
-    }
-    position = cursor + line.end_length;
-    result.lines.push_back(std::move(line));
+    line.stored.append(from, stop);
+    offset_ += static_cast<std::size_t>(stop - from);
+    begin_ = end_;
   }
+}
+
+std::size_t RequestLineReader::length() {
+  if (length_) return *length_;
+  StoredLine rest;
+  while (next(rest)) {
+  }
+  std::size_t length = offset_ + (end_ - begin_);
+  while (fill()) length += end_;
+  begin_ = end_ = 0;
+  length_ = length;
+  return length;
+}
+
+RequestLines split_request_lines(std::string_view bytes) {
+  std::size_t given = 0;
+  RequestLineReader reader([&](char* data, std::size_t size) {
+    std::size_t count = std::min(size, bytes.size() - given);
+    bytes.copy(data, count, given);
+    given += count;
+    return count;
+  });
+  RequestLines result;
+  StoredLine line;
+  while (reader.next(line)) result.lines.push_back(line);
+  result.data_end = reader.data_end();
+  result.length = reader.length();
   return result;
 }
 

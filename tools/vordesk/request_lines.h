@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,43 @@ struct RequestLines {
   std::size_t length = 0;         // every byte of the file
 };
 
-// Splits the file's bytes into lines by the doors' line rules: a CR ends a
-// line unless it comes right after a line feed of the same line (then it is
-// data); a line feed alone never ends one; the data ends at the first Ctrl-Z.
+// Gives up to `size` more bytes of the file into `data`; 0 at its end.
+// Throws DeskError when the file cannot be read.
+using ByteSource = std::function<std::size_t(char* data, std::size_t size)>;
+
+// The file's lines one at a time, by the doors' line rules: a CR ends a line
+// unless it comes right after a line feed of the same line (then it is
+// data); a line feed alone never ends one; the data ends at the first
+// Ctrl-Z. Holds one block and one line, whatever the file's size.
+class RequestLineReader {
+ public:
+  // `start` is the offset in the file of the source's first byte, the
+  // start of a line.
+  explicit RequestLineReader(ByteSource source, std::size_t start = 0);
+
+  // The next line into `line` (its buffer reused); false at the data's end.
+  bool next(StoredLine& line);
+  // Once next gave false: where the data ends (the first Ctrl-Z, or the
+  // length).
+  std::size_t data_end() const { return data_end_; }
+  // Every byte of the file, reading past a Ctrl-Z to the end.
+  std::size_t length();
+
+ private:
+  bool fill();
+
+  ByteSource source_;
+  std::string block_;
+  std::size_t begin_ = 0;  // unread bytes are block_[begin_, end_)
+  std::size_t end_ = 0;
+  std::size_t offset_;  // in the file, of block_[begin_]
+  bool data_ended_ = false;
+  bool source_ended_ = false;
+  std::size_t data_end_ = 0;
+  std::optional<std::size_t> length_;
+};
+
+// The whole of `bytes` split into lines, as RequestLineReader reads them.
 RequestLines split_request_lines(std::string_view bytes);
 
 // The three typed texts of a line in the form the entry program writes.
