@@ -180,15 +180,53 @@ TEST(DeskFaults, AFullDiskTakesNothingOff) {
   EXPECT_NE(no_room.err.find("nothing was taken off the list"), std::string::npos) << no_room.err;
   EXPECT_EQ(*home.request_bytes(), before);
 
-  // Room for the done file's record, not for the journal (the file twice).
+  // Room for the done file's record, not for the journal (the file from
+  // request 4 on, three quarters of it).
   Faults small_disk;
-  small_disk.file_size_limit = before.size();
+  small_disk.file_size_limit = before.size() / 4;
   DeskResult no_journal = run_desk(home, {"done", "4"}, {}, VORDESK_PATH, small_disk);
   EXPECT_EQ(no_journal.status, exited_with(4));
   EXPECT_NE(no_journal.err.find("the request file is unchanged"), std::string::npos) << no_journal.err;
   EXPECT_EQ(*home.request_bytes(), before);
   expect_each_once(home, placed, "after a full disk");
   EXPECT_EQ(done_lines(home).not_carried_out.count(request_of(4)), 1u);
+}
+
+// vordesk holds a block and a line, not the file: under an address-space
+// limit far below the file's size done, count and check work; a line longer
+// than the memory the run may take ends the run with a message and
+// nothing changed, and a run with room enough then takes it off.
+TEST(DeskFaults, AFileLargerThanTheMemoryAllowed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer maps more than any address-space limit that lets a program run";
+#endif
+  constexpr rlim_t kMebibyte = 1 << 20;
+  Faults small_memory;
+  small_memory.address_space_limit = 24 * kMebibyte;
+  BbsHome home;
+  Lines placed = write_requests(home, 400000);
+  ASSERT_GT(home.request_bytes()->size(), *small_memory.address_space_limit);
+
+  DeskResult done = run_desk(home, {"done", "1", "200000", "400000"}, {}, VORDESK_PATH, small_memory);
+  EXPECT_EQ(done.status, exited_with(0)) << done.err;
+  EXPECT_EQ(done.out.substr(done.out.rfind("3 requests")), "3 requests taken off, 399997 left\n");
+  EXPECT_EQ(run_desk(home, {"count"}, {}, VORDESK_PATH, small_memory).out, "399997\n");
+  DeskResult check = run_desk(home, {"check"}, {}, VORDESK_PATH, small_memory);
+  EXPECT_EQ(check.status, exited_with(0)) << check.err;
+  expect_each_once(home, placed, "after a done under the limit");
+
+  std::string long_line = "Caller - HUGE.ZIP -> " + std::string(2 * *small_memory.address_space_limit, 'x');
+  home.write_request_bytes(*home.request_bytes() + long_line + "\r\n");
+  placed.insert(long_line);
+  std::string before = *home.request_bytes();
+  DeskResult no_room = run_desk(home, {"done", "2"}, {}, VORDESK_PATH, small_memory);
+  EXPECT_EQ(no_room.status, exited_with(5));
+  EXPECT_NE(no_room.err.find("vordesk: there was not memory enough to go on"), std::string::npos) << no_room.err;
+  EXPECT_EQ(*home.request_bytes(), before);
+  EXPECT_EQ(run_desk(home, {"done", "2"}).status, exited_with(0));
+  // Request 2 on the list is the third placed, the first having gone.
+  EXPECT_EQ(home.request_bytes()->size(), before.size() - request_of(3).size() - 2);
+  expect_each_once(home, placed, "after the long line");
 }
 
 }  // namespace

@@ -88,6 +88,13 @@ void rewrite_in_place(host::FileSystem& files, const host::FileHandle& file, std
   if (int error = files.sync_data(file); error != 0) cannot_write(path, error);
 }
 
+bool own_file_exists(host::FileSystem& files, const std::string& path) {
+  host::OpenOutcome opened = files.open_regular_file(path, host::FileAccess::Read);
+  if (opened.error == ENOENT) return false;
+  if (opened.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + open_error_text(opened.error));
+  return true;
+}
+
 std::optional<std::string> read_own_file(host::FileSystem& files, const std::string& path) {
   host::OpenOutcome opened = files.open_regular_file(path, host::FileAccess::Read);
   if (opened.error == ENOENT) return std::nullopt;
@@ -125,5 +132,37 @@ void remove_synced(host::FileSystem& files, const std::string& path) {
   if (int error = files.remove_file(path); error != 0 && error != ENOENT) cannot_write(path, error);
   sync_directory_of(files, path);
 }
+
+void write_at(host::FileSystem& files, const host::FileHandle& file, std::string_view bytes, std::size_t offset,
+              const std::string& path) {
+  write_all_at(files, file, bytes, offset, path);
+}
+
+void read_at(host::FileSystem& files, const host::FileHandle& file, std::size_t offset, std::size_t size, std::string& bytes,
+             const std::string& path) {
+  bytes.resize(size);
+  host::SeekOutcome at = files.seek(file, static_cast<std::int64_t>(offset), host::SeekFrom::Start);
+  if (at.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + host_error_text(at.error));
+  std::size_t done = 0;
+  while (done < size) {
+    host::IoOutcome got = files.read_bytes(file, reinterpret_cast<std::uint8_t*>(bytes.data()) + done, size - done);
+    if (got.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + host_error_text(got.error));
+    if (got.count == 0) break;
+    done += got.count;
+  }
+  bytes.resize(done);
+}
+
+std::size_t file_length(host::FileSystem& files, const host::FileHandle& file, const std::string& path) {
+  host::SeekOutcome end = files.seek(file, 0, host::SeekFrom::End);
+  if (end.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + host_error_text(end.error));
+  return static_cast<std::size_t>(end.position);
+}
+
+void check_written(const std::string& path, int error) {
+  if (error != 0) cannot_write(path, error);
+}
+
+void sync_directory(host::FileSystem& files, const std::string& path) { sync_directory_of(files, path); }
 
 }  // namespace vordesk

@@ -30,6 +30,8 @@ std::string read_whole_file(host::FileSystem& files, const host::FileHandle& fil
 // that wait for the lock hold this very file open.
 void rewrite_in_place(host::FileSystem& files, const host::FileHandle& file, std::string_view target, const std::string& path);
 
+// Whether a file of vordesk's own is there.
+bool own_file_exists(host::FileSystem& files, const std::string& path);
 // A whole file of vordesk's own; none when it does not exist.
 std::optional<std::string> read_own_file(host::FileSystem& files, const std::string& path);
 // Cuts the file to `keep` bytes, adds `bytes` after them and syncs it (and
@@ -40,5 +42,17 @@ void append_synced(host::FileSystem& files, const std::string& path, std::size_t
 void replace_synced(host::FileSystem& files, const std::string& path, std::string_view bytes);
 // Removes the file and syncs its directory.
 void remove_synced(host::FileSystem& files, const std::string& path);
+
+// The steps of a file written piece by piece (the journal, a rewrite):
+// `bytes` written at `offset`; up to `size` bytes from `offset` (fewer at
+// the end); the length; a host answer turned into the DeskError that says
+// what could not be written; the directory of `path` synced.
+void write_at(host::FileSystem& files, const host::FileHandle& file, std::string_view bytes, std::size_t offset,
+              const std::string& path);
+void read_at(host::FileSystem& files, const host::FileHandle& file, std::size_t offset, std::size_t size, std::string& bytes,
+             const std::string& path);
+std::size_t file_length(host::FileSystem& files, const host::FileHandle& file, const std::string& path);
+void check_written(const std::string& path, int error);
+void sync_directory(host::FileSystem& files, const std::string& path);
 
 }  // namespace vordesk

@@ -2,10 +2,10 @@
 #include "tools/vordesk/journal.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "console/text_file_marks.h"
 #include "tools/vordesk/done_log.h"
+#include "tools/vordesk/journal_hash.h"
 
 namespace vordesk {
 
@@ -14,15 +14,9 @@ namespace {
 constexpr std::string_view kHeader = "vordesk journal ";
 
 std::string hash_text(std::string_view bytes) {
-  // FNV-1a, 64 bits: it tells a whole journal from a damaged one.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (char c : bytes) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
+  JournalHash hash;
+  hash.add(bytes);
+  return hash.text();
 }
 
 // Reads "NAME LENGTH:BYTES\n" at `position`.
