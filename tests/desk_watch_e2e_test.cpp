@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/desk_support.h"
@@ -39,6 +40,54 @@ TEST(DeskWatch, ReportsAppendsFromANewFileAndAcrossADone) {
   ASSERT_TRUE(place_request(home, "THREE.ZIP", "third", "Kees"));
   ASSERT_TRUE(watch.wait_for_output("2\tKees\tTHREE.ZIP\tthird\n")) << watch.output();
   EXPECT_EQ(watch.output(), "1\tJan\tONE.ZIP\tfirst\n2\tPiet\tTWO.ZIP\tsecond\n2\tKees\tTHREE.ZIP\tthird\n");
+}
+
+// While the command for the first request waits, 29 requests come and two
+// dones take off two of them and then the first: every request is reported
+// once, those taken off before watch read them from the done file.
+TEST(DeskWatch, ASlowCommandMissesNothingAcrossDones) {
+  BbsHome home;
+  home.write_request_bytes("");
+  std::string gate = home / "gate";
+  ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+  std::string script = home / "slow";
+  host::testing::write_file(script, "#!/bin/sh\n"
+                                    "echo \"$VOR_REQUEST_FILE_NAME\" >> '" + home / "ran" + "'\n"
+                                    "if [ ! -e '" + home / "held" + "' ]; then\n"
+                                    "  : > '" + home / "held" + "'; cat '" + gate + "' > /dev/null\n"
+                                    "fi\n");
+  chmod(script.c_str(), 0755);
+  RunningWatch watch(home, {"--exec", script});
+  ASSERT_TRUE(watch.wait_until_watching()) << watch.error_output();
+  ASSERT_TRUE(place_request(home, "FILE1.ZIP", "one", "Jan"));
+  ASSERT_TRUE(watch.wait_for_output("1\tJan\tFILE1.ZIP\tone\n")) << watch.output() << watch.error_output();
+  for (int n = 2; n <= 30; ++n) ASSERT_TRUE(place_request(home, "FILE" + std::to_string(n) + ".ZIP", "more", "Jan"));
+  EXPECT_EQ(run_desk(home, {"done", "2", "3"}).status, exited_with(0));
+  EXPECT_EQ(run_desk(home, {"done", "1"}).status, exited_with(0));
+  int opened = open(gate.c_str(), O_RDWR);
+  ASSERT_GE(opened, 0);
+  ASSERT_EQ(write(opened, "go\n", 3), 3);
+  close(opened);
+
+  for (int n = 2; n <= 30; ++n) {
+    ASSERT_TRUE(watch.wait_for_output("\tFILE" + std::to_string(n) + ".ZIP\t")) << n << "\n" << watch.output();
+  }
+  // The taken off with their numbers then, the rest as list numbers them now.
+  EXPECT_NE(watch.output().find("2\tJan\tFILE2.ZIP\tmore\n3\tJan\tFILE3.ZIP\tmore\n1\tJan\tFILE4.ZIP\tmore\n"),
+            std::string::npos)
+      << watch.output();
+  ASSERT_TRUE(place_request(home, "LAST.ZIP", "after", "Jan"));
+  ASSERT_TRUE(watch.wait_for_output("28\tJan\tLAST.ZIP\tafter\n")) << watch.output();
+  std::string ran = host::testing::read_file(home / "ran");
+  for (int n = 1; n <= 30; ++n) {
+    std::string name = "FILE" + std::to_string(n) + ".ZIP";
+    std::size_t first = watch.output().find("\t" + name + "\t");
+    EXPECT_EQ(watch.output().find("\t" + name + "\t", first + 1), std::string::npos) << name << " reported twice";
+    EXPECT_NE(ran.find(name + "\n"), std::string::npos) << name;
+  }
+  // The command for LAST.ZIP may not have begun yet.
+  std::size_t last = ran.find("LAST.ZIP\n") == std::string::npos ? 0 : 1;
+  EXPECT_EQ(static_cast<std::size_t>(std::count(ran.begin(), ran.end(), '\n')) - last, 30u) << ran;
 }
 
 TEST(DeskWatch, ExecGetsHostileTextAsData) {

@@ -9,6 +9,7 @@
 #include "host/dos_path.h"
 #include "tools/vordesk/desk_error.h"
 #include "tools/vordesk/desk_files.h"
+#include "tools/vordesk/file_reading.h"
 #include "tools/vordesk/take_off.h"
 
 namespace vordesk {
@@ -23,44 +24,118 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The request file's lines now; none while it does not exist. A done cut
-// off meanwhile is finished first, so that its half-done state is never
-// taken for new requests.
-RequestLines current_lines(host::FileSystem& files, const DeskPaths& paths, const WatchReports& reports) {
+// What watch has accounted for: the file's first `known` complete lines
+// (ending at `known_end`) and the done file's records up to `done_at`.
+struct Watched {
+  std::size_t known = 0;
+  std::size_t known_end = 0;
+  std::size_t done_at = 0;
+  bool find_known_end = true;  // the known lines moved or are not counted yet
+  bool told_of_journal = false;
+};
+
+struct Report {
+  std::size_t number;
+  StoredLine line;
+};
+
+// The done file's bytes from `from` on (none when there is none); `from`
+// goes back to 0 when the file is shorter, a new one.
+std::string done_file_from(host::FileSystem& files, const std::string& path, std::size_t& from) {
+  host::OpenOutcome opened = files.open_regular_file(path, host::FileAccess::Read);
+  if (opened.error == ENOENT) {
+    from = 0;
+    return "";
+  }
+  if (opened.error != 0) throw DeskError(kCannotRead, path + " cannot be read: " + open_error_text(opened.error));
+  std::size_t length = file_length(files, opened.handle, path);
+  if (length < from) from = 0;
+  std::string bytes;
+  read_at(files, opened.handle, from, length - from, bytes, path);
+  return bytes;
+}
+
+// The requests taken off by the dones carried out since the last look.
+void take_in_dones(host::FileSystem& files, const DeskPaths& paths, Watched& watched, bool first,
+                   std::vector<Report>& reports, const WatchReports& notes) {
+  std::size_t from = watched.done_at;
+  DoneLog log = parse_done_log(done_file_from(files, paths.done_file, from));
+  if (log.damage) notes.note(paths.done_file + ": " + *log.damage + "; watch reads no further in it");
+  watched.done_at = from + log.whole_length;
+  if (first) return;
+  for (const DoneBatch& batch : log.batches) {
+    // Under the readers' lock no done is under way: a batch without its end
+    // was cut off before it changed the request file.
+    if (!batch.ended) continue;
+    TakenWhileWatched taken = taken_while_watched(watched.known, batch);
+    for (const DoneRequest& request : taken.unreported) reports.push_back({request.number, {0, request.stored, 2}});
+    watched.known -= taken.known_taken;
+    if (taken.known_taken > 0) watched.find_known_end = true;
+  }
+}
+
+// One look at the files, under the readers' lock: what is new since the
+// last. The first look only counts.
+std::vector<Report> look(host::FileSystem& files, const DeskPaths& paths, Watched& watched, bool first,
+                         const WatchReports& notes) {
   // Found again each time: a missing file may be created in any spelling.
   DeskPaths now = paths;
   now.request_file = files.host_path_for(paths.request_file);
   const std::string& path = now.request_file;
-  if (std::optional<std::string> note = finish_interrupted_done(files, now)) reports.note(*note);
+  if (std::optional<std::string> note = finish_interrupted_done(files, now)) notes.note(*note);
+  std::vector<Report> reports;
   std::optional<host::FileHandle> file = open_request_file_if_any(files, path, host::FileAccess::Read);
-  if (!file) return {};
-  lock_request_file(files, *file, host::LockKind::Shared, path);
-  return split_request_lines(read_whole_file(files, *file, path));
-}
-
-// Only lines with their line end: one still being written is not a request yet.
-std::vector<std::string> complete_lines(const RequestLines& lines) {
-  std::vector<std::string> complete;
-  for (const StoredLine& line : lines.lines) {
-    if (line.end_length > 0) complete.push_back(line.stored);
+  if (!file) {
+    watched.known = watched.known_end = 0;
+    take_in_dones(files, now, watched, true, reports, notes);
+    return reports;
   }
-  return complete;
+  lock_request_file(files, *file, host::LockKind::Shared, path);
+  if (own_file_exists(files, now.journal)) {
+    // Half rewritten: read once a user who may write has finished it.
+    if (!watched.told_of_journal) notes.note("watch waits for the interrupted done to be finished");
+    watched.told_of_journal = true;
+    return reports;
+  }
+  watched.told_of_journal = false;
+  take_in_dones(files, now, watched, first, reports, notes);
+  if (first) watched.find_known_end = true;
+  if (file_length(files, *file, path) < watched.known_end) watched.find_known_end = true;
+  StoredLine line;
+  if (watched.find_known_end) {
+    RequestLineReader reader = request_file_lines(files, *file, path, 0, BlockLocks::CallerHolds);
+    std::size_t counted = 0;
+    watched.known_end = 0;
+    while ((first || counted < watched.known) && reader.next(line) && line.end_length > 0) {
+      ++counted;
+      watched.known_end = line.end_offset();
+    }
+    watched.known = counted;
+    watched.find_known_end = false;
+  }
+  RequestLineReader reader = request_file_lines(files, *file, path, watched.known_end, BlockLocks::CallerHolds);
+  // Only lines with their line end: one still being written is not a request yet.
+  while (reader.next(line) && line.end_length > 0) {
+    ++watched.known;
+    watched.known_end = line.end_offset();
+    // Numbered as list numbers them.
+    reports.push_back({watched.known, line});
+  }
+  return reports;
 }
 
 }  // namespace
 
-std::vector<std::size_t> new_line_indexes(const std::vector<std::string>& before, const std::vector<std::string>& now) {
-  // What is left of `before` comes first, in order; a line of `before` that
-  // does not match the next line of `now` was taken off.
-  std::size_t old_index = 0;
-  std::size_t index = 0;
-  while (index < now.size() && old_index < before.size()) {
-    if (before[old_index] == now[index]) ++index;
-    ++old_index;
+TakenWhileWatched taken_while_watched(std::size_t known, const DoneBatch& batch) {
+  TakenWhileWatched taken;
+  for (const DoneRequest& request : batch.requests) {
+    if (request.number <= known) {
+      ++taken.known_taken;
+    } else {
+      taken.unreported.push_back(request);
+    }
   }
-  std::vector<std::size_t> fresh;
-  for (; index < now.size(); ++index) fresh.push_back(index);
-  return fresh;
+  return taken;
 }
 
 void watch_requests(host::FileSystem& files, const DeskPaths& paths, const WatchReports& reports) {
@@ -71,7 +146,8 @@ void watch_requests(host::FileSystem& files, const DeskPaths& paths, const Watch
   if (inotify_add_watch(events.descriptor(), directory.c_str(), kDirectoryEvents) < 0) {
     throw DeskError(kCannotRead, "the home directory " + directory + " cannot be watched: " + host_error_text(errno));
   }
-  std::vector<std::string> seen = complete_lines(current_lines(files, paths, reports));
+  Watched watched;
+  look(files, paths, watched, true, reports);
   reports.note("watching " + paths.request_file + " for new requests");
   alignas(inotify_event) char buffer[16384];
   for (;;) {
@@ -90,21 +166,9 @@ void watch_requests(host::FileSystem& files, const DeskPaths& paths, const Watch
       if (request_file || (event->mask & IN_Q_OVERFLOW)) changed = true;
     }
     if (!changed) continue;
-    RequestLines lines = current_lines(files, paths, reports);
-    std::vector<std::string> now;
-    std::vector<const StoredLine*> complete;
-    for (const StoredLine& line : lines.lines) {
-      if (line.end_length > 0) {
-        now.push_back(line.stored);
-        complete.push_back(&line);
-      }
-    }
-    for (std::size_t index : new_line_indexes(seen, now)) {
-      // Numbered as list numbers them.
-      std::size_t number = static_cast<std::size_t>(complete[index] - lines.lines.data()) + 1;
-      reports.request(number, *complete[index]);
-    }
-    seen = std::move(now);
+    // Reported once the lock is let go: a slow command keeps no caller out,
+    // and what comes meanwhile is found at the next look.
+    for (const Report& report : look(files, paths, watched, false, reports)) reports.request(report.number, report.line);
   }
 }
 

@@ -14,22 +14,29 @@
 namespace vordesk {
 namespace {
 
-TEST(Watch, NewLinesAfterAppendsAndTakingOff) {
+TEST(Watch, ADoneTellsWhichRequestsWatchHadNotReadYet) {
   struct Case {
     const char* what;
-    std::vector<std::string> before, now;
-    std::vector<std::size_t> fresh;
+    std::size_t known;
+    std::vector<std::size_t> taken;
+    std::vector<std::size_t> unreported;
+    std::size_t known_taken;
   };
   const Case cases[] = {
-      {"nothing changed", {"A", "B"}, {"A", "B"}, {}},
-      {"appended", {"A", "B"}, {"A", "B", "C", "D"}, {2, 3}},
-      {"first request in a new file", {}, {"A"}, {0}},
-      {"a line taken off", {"A", "B", "C"}, {"A", "C"}, {}},
-      {"taken off and appended", {"A", "B", "C"}, {"B", "C", "D"}, {2}},
-      {"every line taken off, then one appended", {"A", "B"}, {"X"}, {0}},
-      {"a request like an old one appended", {"A", "B"}, {"A", "B", "A"}, {2}},
+      {"known lines only", 5, {1, 5}, {}, 2},
+      {"new lines only", 2, {3, 4}, {3, 4}, 0},
+      {"both, around the last known line", 3, {2, 3, 4}, {4}, 2},
+      {"nothing known yet", 0, {1}, {1}, 0},
   };
-  for (const Case& row : cases) EXPECT_EQ(new_line_indexes(row.before, row.now), row.fresh) << row.what;
+  for (const Case& row : cases) {
+    DoneBatch batch{"1-1", "2026-12-24T16:40:05Z", "", {}, true};
+    for (std::size_t number : row.taken) batch.requests.push_back({number, "R" + std::to_string(number)});
+    TakenWhileWatched taken = taken_while_watched(row.known, batch);
+    std::vector<std::size_t> unreported;
+    for (const DoneRequest& request : taken.unreported) unreported.push_back(request.number);
+    EXPECT_EQ(unreported, row.unreported) << row.what;
+    EXPECT_EQ(taken.known_taken, row.known_taken) << row.what;
+  }
 }
 
 std::size_t open_descriptors() {
