@@ -97,6 +97,9 @@ constexpr int kHandedSocket = 5;
 // before it lets go of the file, fail with a chosen error.
 struct Faults {
   std::optional<rlim_t> file_size_limit;
+  // RLIMIT_AS: an allocation past it fails, as when the machine is out of
+  // memory (no use under AddressSanitizer, which maps far more).
+  std::optional<rlim_t> address_space_limit;
   std::optional<int> data_sync_error;  // the errno fdatasync gives
 };
 // Whether a seccomp filter can be installed here (a kernel or container

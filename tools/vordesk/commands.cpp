@@ -2,6 +2,8 @@
 #include "tools/vordesk/commands.h"
 
 #include <charconv>
+#include <functional>
+#include <new>
 #include <optional>
 
 #include "tools/vordesk/desk_error.h"
@@ -9,6 +11,7 @@
 #include "tools/vordesk/desk_paths.h"
 #include "tools/vordesk/done_log.h"
 #include "tools/vordesk/file_check.h"
+#include "tools/vordesk/file_reading.h"
 #include "tools/vordesk/request_command.h"
 #include "tools/vordesk/request_lines.h"
 #include "tools/vordesk/request_output.h"
@@ -110,32 +113,48 @@ void note_to(std::ostream& err, const std::optional<std::string>& note) {
   if (note) err << "vordesk: " << *note << "\n";
 }
 
-RequestLines read_locked(host::FileSystem& files, const host::FileHandle& file, const DeskPaths& paths) {
-  lock_request_file(files, file, host::LockKind::Shared, paths.request_file);
-  return split_request_lines(read_whole_file(files, file, paths.request_file));
-}
+struct ScanEnd {
+  std::size_t count = 0;     // requests
+  std::size_t data_end = 0;  // where the doors stop reading
+  std::size_t length = 0;    // every byte
+};
 
-// For list and count: on a BBS where no caller has placed a request yet the
-// list is empty.
-RequestLines read_request_lines(host::FileSystem& files, const DeskPaths& paths) {
-  std::optional<host::FileHandle> file = open_request_file_if_any(files, paths.request_file, host::FileAccess::Read);
-  return file ? read_locked(files, *file, paths) : RequestLines{};
+// Every request in file order to `each`, numbered from 1, read a block at a
+// time: under one shared lock for the whole scan, or under one for each
+// block (for a command that writes as it reads). With `none_is_empty`, on a
+// BBS where no caller has placed a request yet the list is empty (list and
+// count); else that is an error.
+ScanEnd scan_requests(host::FileSystem& files, const DeskPaths& paths, BlockLocks locks, bool none_is_empty,
+                      const std::function<void(std::size_t, const StoredLine&)>& each) {
+  std::optional<host::FileHandle> file;
+  if (none_is_empty) {
+    file = open_request_file_if_any(files, paths.request_file, host::FileAccess::Read);
+  } else {
+    file = open_request_file(files, paths.request_file, host::FileAccess::Read);
+  }
+  ScanEnd end;
+  if (!file) return end;
+  if (locks == BlockLocks::CallerHolds) lock_request_file(files, *file, host::LockKind::Shared, paths.request_file);
+  RequestLineReader reader = request_file_lines(files, *file, paths.request_file, 0, locks);
+  StoredLine line;
+  while (reader.next(line)) each(++end.count, line);
+  end.data_end = reader.data_end();
+  end.length = reader.length();
+  return end;
 }
 
 int list_requests(host::FileSystem& files, const DeskPaths& paths, bool json, std::ostream& out, std::ostream& err) {
   note_to(err, finish_interrupted_done(files, paths));
-  RequestLines lines = read_request_lines(files, paths);
   TerminalText text = TerminalText::for_character_set(locale_character_set());
-  for (std::size_t index = 0; index < lines.lines.size(); ++index) {
-    out << (json ? request_json_line(index + 1, lines.lines[index])
-                 : request_text_line(index + 1, lines.lines[index], text));
-  }
+  scan_requests(files, paths, BlockLocks::EachBlock, true, [&](std::size_t number, const StoredLine& line) {
+    out << (json ? request_json_line(number, line) : request_text_line(number, line, text));
+  });
   return kSuccess;
 }
 
 int count_requests(host::FileSystem& files, const DeskPaths& paths, std::ostream& out, std::ostream& err) {
   note_to(err, finish_interrupted_done(files, paths));
-  out << read_request_lines(files, paths).lines.size() << "\n";
+  out << scan_requests(files, paths, BlockLocks::CallerHolds, true, [](std::size_t, const StoredLine&) {}).count << "\n";
   return kSuccess;
 }
 
@@ -145,51 +164,58 @@ std::string place_of(const FileProblem& problem) {
          std::to_string(problem.byte) + ")";
 }
 
-// The numbers on the list of the batch's lines, each line matched once.
-std::string still_listed(const DoneBatch& batch, const RequestLines& lines) {
-  std::vector<bool> matched(lines.lines.size(), false);
+// A batch of the done file that was not carried out, and the numbers on the
+// list of its lines, each line matched once.
+struct StillListed {
+  const DoneBatch* batch;
+  std::vector<bool> matched;
   std::string numbers;
-  for (const DoneRequest& request : batch.requests) {
-    for (std::size_t index = 0; index < lines.lines.size(); ++index) {
-      if (matched[index] || lines.lines[index].stored != request.stored) continue;
+
+  void match(std::size_t number, const StoredLine& line) {
+    for (std::size_t index = 0; index < batch->requests.size(); ++index) {
+      if (matched[index] || batch->requests[index].stored != line.stored) continue;
       matched[index] = true;
-      numbers += (numbers.empty() ? "" : " ") + std::to_string(index + 1);
-      break;
+      numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+      return;
     }
   }
-  return numbers;
-}
+};
 
 int check_request_file(host::FileSystem& files, const DeskPaths& paths, std::ostream& out) {
-  RequestLines lines = read_locked(files, open_request_file(files, paths.request_file, host::FileAccess::Read), paths);
-  std::vector<FileProblem> problems = check_request_lines(lines);
   const std::string& name = paths.request_file;
-  for (std::size_t index = 0; index < problems.size() && index < kLongestProblemList; ++index) {
-    out << name << ": " << place_of(problems[index]) << ": " << problems[index].what << "\n";
+  std::optional<std::string> done = read_own_file(files, paths.done_file);
+  DoneLog log = parse_done_log(done.value_or(""));
+  bool journal = own_file_exists(files, paths.journal);
+  std::vector<StillListed> still_listed;
+  for (const DoneBatch& batch : log.batches) {
+    // Told only while its requests are still on the list.
+    if (!batch.ended && !journal) still_listed.push_back({&batch, std::vector<bool>(batch.requests.size(), false), ""});
   }
-  if (problems.size() > kLongestProblemList) {
-    out << name << ": and " << problems.size() - kLongestProblemList << " more problems\n";
+  std::size_t problems = 0;
+  auto found = [&](const FileProblem& problem) {
+    if (++problems <= kLongestProblemList) out << name << ": " << place_of(problem) << ": " << problem.what << "\n";
+  };
+  ScanEnd end = scan_requests(files, paths, BlockLocks::CallerHolds, false, [&](std::size_t number, const StoredLine& line) {
+    check_request_line(number, line, found);
+    for (StillListed& batch : still_listed) batch.match(number, line);
+  });
+  if (std::optional<FileProblem> mark = check_data_end(end.data_end, end.length)) found(*mark);
+  if (problems > kLongestProblemList) {
+    out << name << ": and " << problems - kLongestProblemList << " more problems\n";
   }
-  bool whole = problems.empty();
-  if (read_own_file(files, paths.journal)) {
+  bool whole = problems == 0;
+  if (journal) {
     out << name << ": a done was interrupted while it rewrote the file; any vordesk command but check finishes it "
         << "(the journal " << paths.journal << " holds what is needed)\n";
     whole = false;
   }
-  if (std::optional<std::string> done = read_own_file(files, paths.done_file)) {
-    DoneLog log = parse_done_log(*done);
-    bool journal = read_own_file(files, paths.journal).has_value();
-    for (const DoneBatch& batch : log.batches) {
-      if (batch.ended || journal) continue;
-      // Told only while its requests are still on the list.
-      std::string numbers = still_listed(batch, lines);
-      if (numbers.empty()) continue;
-      out << paths.done_file << ": the done of " << batch.time << " was interrupted before it changed the request "
-          << "file: its requests are in the done file and still on the list as " << numbers << "\n";
-    }
-    if (log.damage) out << paths.done_file << ": " << *log.damage << "\n";
+  for (const StillListed& batch : still_listed) {
+    if (batch.numbers.empty()) continue;
+    out << paths.done_file << ": the done of " << batch.batch->time << " was interrupted before it changed the request "
+        << "file: its requests are in the done file and still on the list as " << batch.numbers << "\n";
   }
-  if (whole) out << name << ": whole, " << lines.lines.size() << " requests\n";
+  if (log.damage) out << paths.done_file << ": " << *log.damage << "\n";
+  if (whole) out << name << ": whole, " << end.count << " requests\n";
   return whole ? kSuccess : kNotWhole;
 }
 
@@ -256,6 +282,13 @@ int run_vordesk(host::FileSystem& files, const std::vector<std::string>& argumen
     out.flush();
     err << "vordesk: " << error.what() << "\n";
     return error.status();
+  } catch (const std::bad_alloc&) {
+    // Every step of a done may be cut off, so the files are as a kill at
+    // this moment would leave them.
+    out.flush();
+    err << "vordesk: there was not memory enough to go on (a request line too long for the memory this run may "
+           "use?); nothing is lost: the next vordesk run finishes whatever this one left\n";
+    return kOutOfMemory;
   }
 }
 

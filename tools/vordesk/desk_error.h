@@ -15,6 +15,7 @@ enum ExitStatus : int {
   kUsageError = 2,      // the command line is wrong; nothing was done
   kCannotRead = 3,      // no home directory, or the request file is unreadable, locked or not a regular file
   kCannotWrite = 4,     // the done file or the request file could not be written
+  kOutOfMemory = 5,     // the run ran out of memory; the next run finishes what it left
 };
 
 class DeskError : public std::runtime_error {
