@@ -2,6 +2,8 @@
 #include "common/request_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "console/files.h"
 #include "console/text_file_marks.h"
@@ -10,7 +12,15 @@
 namespace common {
 
 namespace {
+
 constexpr int kRequestFileNumber = 1;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Whether bytes written after `before` start a line of their own for a
+// reader: at the start of the file, or after a line end. A line feed alone
+// counts as one too, since nothing written after it could start a line.
+bool starts_a_line(std::optional<std::uint8_t> before) { return !before || *before == '\r' || *before == '\n'; }
+
 }  // namespace
 
 std::string request_line(const RequestEntry& entry) {
@@ -33,7 +43,12 @@ std::string without_end_of_data_marks(std::string_view text) {
 void append_request(console::Console& console, std::string_view home, const RequestEntry& entry) {
   std::string path = console::join_texts(console, home, kRequestFileName);
   console::open_append(console, path, kRequestFileNumber);
-  console::write_file_line(console, kRequestFileNumber, request_line(entry));
+  // A file whose last line was cut before its line end (a crash elsewhere,
+  // an editor) gets that line end first, in the same write, so the request
+  // is never glued to the fragment.
+  std::string bytes = request_line(entry);
+  if (!starts_a_line(console::byte_before_append_point(console, kRequestFileNumber))) bytes.insert(0, kLineEnd);
+  console::write_file_line(console, kRequestFileNumber, bytes);
   console::close_file(console, kRequestFileNumber);
 }
 

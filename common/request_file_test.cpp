@@ -71,6 +71,14 @@ TEST(AppendRequest, AddsOneLineAfterWhatIsThere) {
       {"a trailing Ctrl-Z is written over", "FILEREQ.BBS", "ann - a.zip -> \r\n\x1a", "ann - a.zip -> \r\n" + line},
       {"an empty file", "FILEREQ.BBS", "", line},
       {"the name found ignoring case", "FileReq.bbs", "ann - a.zip -> \r\n", "ann - a.zip -> \r\n" + line},
+      // A last line cut before its line end gets one before the request.
+      {"a cut last line", "FILEREQ.BBS", "ann - a.zip -> \r\nKees - C.Z", "ann - a.zip -> \r\nKees - C.Z\r\n" + line},
+      {"a Ctrl-Z after a cut line", "FILEREQ.BBS", "Kees - C.Z\x1a", "Kees - C.Z\r\n" + line},
+      {"a lone CR ends the last line too", "FILEREQ.BBS", "ann\r", "ann\r" + line},
+      // The byte before the append point lies outside the 128-byte window.
+      {"a Ctrl-Z first in the window after a cut line", "FILEREQ.BBS",
+       std::string(200, 'x') + "\x1a" + std::string(127, 'y'),
+       std::string(200, 'x') + "\r\n" + line + std::string(127 - 2 - line.size() + 1, 'y')},
   };
   for (const AppendCase& c : cases) {
     SCOPED_TRACE(c.what);

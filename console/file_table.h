@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct OpenFile {
   // window), as they were before anything was written.
   std::int64_t original_length = 0;
   std::int64_t write_start = 0;
+  // The byte in front of write_start, for a writer that must know whether
+  // its first line starts a line of its own; none at the start of the file.
+  std::optional<std::uint8_t> byte_before_write_start;
   std::array<std::uint8_t, kAppendWindow> overwritten{};
   int overwritten_count = 0;
   bool written = false;            // output reached the host during this opening

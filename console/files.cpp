@@ -57,23 +57,29 @@ void start_append(Console& console, OpenFile& file, Where where) {
   if (end.error != 0) fail(end.error);
   std::int64_t length = end.position;
   std::int64_t window_start = std::max<std::int64_t>(0, length - kAppendWindow);
-  int window_size = 0;
+  // One byte more is read in front of the window: the byte before the
+  // append point when the Ctrl-Z found is the window's first.
+  std::int64_t read_start = std::max<std::int64_t>(0, window_start - 1);
+  int read_size = 0;
   if (length > 0) {
-    host::SeekOutcome moved = disk.seek(file.handle, window_start, host::SeekFrom::Start);
+    host::SeekOutcome moved = disk.seek(file.handle, read_start, host::SeekFrom::Start);
     if (moved.error != 0) fail(moved.error);
-    while (window_size < length - window_start) {
-      host::IoOutcome got = disk.read_bytes(file.handle, file.buffer.data() + window_size,
-                                            static_cast<std::size_t>(length - window_start - window_size));
+    while (read_size < length - read_start) {
+      host::IoOutcome got = disk.read_bytes(file.handle, file.buffer.data() + read_size,
+                                            static_cast<std::size_t>(length - read_start - read_size));
       if (got.error != 0) fail(got.error);
       if (got.count == 0) break;
-      window_size += static_cast<int>(got.count);
+      read_size += static_cast<int>(got.count);
     }
   }
-  auto window_end = file.buffer.begin() + window_size;
-  auto mark = std::find(file.buffer.begin(), window_end, kEndOfData);
+  auto window_begin = file.buffer.begin() + (window_start - read_start);
+  auto read_end = file.buffer.begin() + read_size;
+  auto mark = std::find(std::min(window_begin, read_end), read_end, kEndOfData);
   file.original_length = length;
-  file.write_start = window_start + (mark - file.buffer.begin());
-  file.overwritten_count = static_cast<int>(std::copy(mark, window_end, file.overwritten.begin()) - file.overwritten.begin());
+  file.write_start = read_start + (mark - file.buffer.begin());
+  file.byte_before_write_start.reset();
+  if (mark != file.buffer.begin()) file.byte_before_write_start = *(mark - 1);
+  file.overwritten_count = static_cast<int>(std::copy(mark, read_end, file.overwritten.begin()) - file.overwritten.begin());
   host::SeekOutcome moved = disk.seek(file.handle, file.write_start, host::SeekFrom::Start);
   if (moved.error != 0) fail(moved.error);
   file.count = 0;
@@ -161,6 +167,12 @@ host::FileHandle open_unnumbered_input(Console& console, std::string_view name, 
     lock_or_fail(console, handle, host::LockKind::Shared, FileOperation::OpenInput, where);
   }
   return handle;
+}
+
+std::optional<std::uint8_t> byte_before_append_point(Console& console, int number, Where where) {
+  OpenFile& file = numbered_file(console, number, where);
+  if (file.mode != FileMode::Append) fatal_error(console, kBadFileMode, where);
+  return file.byte_before_write_start;
 }
 
 std::uint32_t file_length(Console& console, int number, Where where) {

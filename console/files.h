@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,10 @@ void open_append(Console& console, std::string_view name, int number, Where wher
 bool at_end(Console& console, int number, Where where = Where::current());
 std::string read_file_line(Console& console, int number, Where where = Where::current());
 void write_file_line(Console& console, int number, std::string_view text, Where where = Where::current());
+// The byte just before the place where an append file's writing started
+// (after the append search); none at the start of the file or on a device.
+// An append file only: else "Bad file mode".
+std::optional<std::uint8_t> byte_before_append_point(Console& console, int number, Where where = Where::current());
 std::uint32_t file_length(Console& console, int number, Where where = Where::current());
 void close_file(Console& console, int number, Where where = Where::current());
 void close_all_files(Console& console, Where where = Where::current());
