@@ -72,10 +72,11 @@ void run_vorlinde(console::Console& console) {
     placed = !entry.mailbox.empty();
   }
 
-  // The result message comes before the request file is touched.
+  // The success message only once the line is in the file: a failing append
+  // shows the error report alone.
+  if (placed) common::append_request(console, state.home, entry);
   console::print_line(console, "");
   console::print_line(console, message_text(placed ? MessageId::request_placed : MessageId::request_not_placed, language));
-  if (placed) common::append_request(console, state.home, entry);
   console::pause(console, 1);
   console::end_program(console);
 }

@@ -191,7 +191,7 @@ TEST_F(EntryForm, AKeyEndsTheFinalPauseAtOnce) {
   }
 }
 
-TEST_F(EntryForm, AFailedAppendShowsTheSuccessMessageThenTheReport) {
+TEST_F(EntryForm, AFailedAppendShowsTheReportAlone) {
   std::filesystem::create_directory(request_file());  // cannot be opened for appending, also by root
   host.type_text("game.zip\rfun\rjohn\r");
   RunResult result = run(kEnglish);
@@ -199,11 +199,13 @@ TEST_F(EntryForm, AFailedAppendShowsTheSuccessMessageThenTheReport) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.ending.kind, console::ProgramEnding::Kind::Error);
   EXPECT_EQ(result.ending.error_number, 75);
-  // The final frame: message, the report's own line end, the report.
-  EXPECT_EQ(host.row_text(17).substr(0, kEnglish.placed.size()), kEnglish.placed);
-  EXPECT_EQ(host.row_text(18), std::string(80, kEnglishImage.character));
-  EXPECT_TRUE(host.row_text(19).starts_with("Path/File access error in module TESTPROG at address "))
-      << host.row_text(19);
+  // The final frame: no success message; the report's own line end, the report.
+  for (int row = 16; row <= console::kScreenRows; ++row) {
+    EXPECT_EQ(host.row_text(row).find(kEnglish.placed), std::string::npos) << "row " << row;
+  }
+  EXPECT_EQ(host.row_text(16), std::string(80, kEnglishImage.character));
+  EXPECT_TRUE(host.row_text(17).starts_with("Path/File access error in module TESTPROG at address "))
+      << host.row_text(17);
   EXPECT_TRUE(std::filesystem::is_directory(request_file()));
 }
 

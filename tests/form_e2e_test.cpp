@@ -174,7 +174,7 @@ TEST_P(Form, CtrlCInTheMiddleBreaksOffAndAppendsNothing) {
   EXPECT_EQ(home.request_bytes(), std::nullopt);
 }
 
-TEST_P(Form, ARequestFileThatCannotBeWrittenShowsTheSuccessMessageThenTheReport) {
+TEST_P(Form, ARequestFileThatCannotBeWrittenShowsTheReportAlone) {
   const Language& l = GetParam();
   // A directory in its place: refused as access denied (EISDIR), also to root.
   std::filesystem::create_directory(home.request_file());
@@ -184,13 +184,13 @@ TEST_P(Form, ARequestFileThatCannotBeWrittenShowsTheSuccessMessageThenTheReport)
   answer(terminal, "fun", l.mailbox_prompt);
   answer(terminal, "john", "Hit any key to return to system");
 
-  // Message; the report after its own line end; the prompt after its own.
-  expect_written_row(terminal, l.language, 17, l.placed);
+  // No success message: the report after its own line end, the prompt after its own.
+  EXPECT_EQ(terminal.screen_text().find(l.placed), std::string::npos) << terminal.screen_text();
+  expect_image_row(terminal, l.language, 16);
+  EXPECT_TRUE(std::regex_match(row_start(terminal, 17, kReportLength), kAccessErrorReport)) << terminal.screen_text();
+  expect_image_cell(terminal, l.language, 17, kReportLength + 1);
   expect_image_row(terminal, l.language, 18);
-  EXPECT_TRUE(std::regex_match(row_start(terminal, 19, kReportLength), kAccessErrorReport)) << terminal.screen_text();
-  expect_image_cell(terminal, l.language, 19, kReportLength + 1);
-  expect_image_row(terminal, l.language, 20);
-  EXPECT_EQ(row_start(terminal, 21, 31), "Hit any key to return to system");
+  EXPECT_EQ(row_start(terminal, 19, 31), "Hit any key to return to system");
   EXPECT_EQ(answer_closing_prompt(terminal), exited_with(0));
   EXPECT_TRUE(std::filesystem::is_directory(home.request_file()));
 }

@@ -1,6 +1,6 @@
 // A disk that fills, a write cut short and a failure when the request file
-// is closed: vorlinde has already said the request is placed, then reports
-// the failure, and the request file is byte for byte what it was before.
+// is closed: vorlinde reports the failure and never says the request is
+// placed, and the request file is byte for byte what it was before.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -67,7 +67,7 @@ void PrintTo(const DiskCase& c, std::ostream* out) { *out << c.name; }
 
 class FullDisk : public testing::TestWithParam<DiskCase> {};
 
-TEST_P(FullDisk, PlacedMessageThenReportAndTheFileAsItWas) {
+TEST_P(FullDisk, ReportAloneAndTheFileAsItWas) {
   const DiskCase& c = GetParam();
   if (c.faults.data_sync_error && !seccomp_available()) GTEST_SKIP() << "no seccomp filters here";
   BbsHome home;
@@ -80,20 +80,18 @@ TEST_P(FullDisk, PlacedMessageThenReportAndTheFileAsItWas) {
   const std::string& output = finished.output;
 
   EXPECT_EQ(finished.status, exited_with(0)) << output;
-  std::size_t placed = output.find(kPlaced);
-  std::size_t report = output.find(std::string("\r\n") + c.report + " in module VORLINDE at address ");
-  ASSERT_NE(placed, std::string::npos) << output;
-  ASSERT_NE(report, std::string::npos) << output;
-  EXPECT_LT(placed, report) << "the success message comes first";
+  EXPECT_EQ(output.find(kPlaced), std::string::npos) << output;
+  EXPECT_NE(output.find(std::string("\r\n") + c.report + " in module VORLINDE at address "), std::string::npos)
+      << output;
   EXPECT_EQ(home.request_bytes(), c.before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk, testing::ValuesIn(disk_cases()),
                          [](const testing::TestParamInfo<DiskCase>& info) { return info.param.name; });
 
-// The same on the caller's screen: the success message on row 17, the
-// report below it, the closing prompt; the file untouched.
-TEST(FullDiskOnScreen, SuccessMessageThenDiskFullReport) {
+// The same on the caller's screen: no success message, the report on row
+// 17, the closing prompt; the file untouched.
+TEST(FullDiskOnScreen, DiskFullReportAlone) {
   BbsHome home;
   const std::string before = old_requests();
   home.write_request_bytes(before);
@@ -105,8 +103,8 @@ TEST(FullDiskOnScreen, SuccessMessageThenDiskFullReport) {
   terminal.send(form_answers("NEW.ZIP", "wanted", "SYSOP"));
   ASSERT_TRUE(terminal.wait_for_text("Hit any key to return to system")) << terminal.screen_text();
 
-  EXPECT_EQ(trim_right(terminal.row_utf8(17)), kPlaced);
-  EXPECT_TRUE(std::regex_match(trim_right(terminal.row_utf8(19)),
+  EXPECT_EQ(terminal.screen_text().find(kPlaced), std::string::npos) << terminal.screen_text();
+  EXPECT_TRUE(std::regex_match(trim_right(terminal.row_utf8(17)),
                                std::regex("Disk full in module VORLINDE at address [0-9A-F]{4}:[0-9A-F]{4}")))
       << terminal.screen_text();
   EXPECT_EQ(home.request_bytes(), before);
