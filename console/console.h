@@ -51,6 +51,9 @@ struct Console {
   // The file VOR_DROPFILE names, as run_program was handed it; none when
   // the setting is not set. What it says is the start-up's to judge.
   std::optional<DropFileReading> drop_file;
+  // What the program's logic says the run did, in its own words, for the
+  // record of the run (console/run_record.h); empty: it said nothing.
+  std::string result_for_record;
   bool interactive() const { return input_is_console && output_is_console; }
   bool full_screen() const { return display == Display::FullScreen; }
   bool text_only() const { return display == Display::TextOnly; }

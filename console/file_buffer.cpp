@@ -5,6 +5,7 @@
 
 #include "console/ending.h"
 #include "console/file_errors.h"
+#include "console/file_failure.h"
 
 namespace console {
 
@@ -37,12 +38,15 @@ std::optional<std::uint8_t> read_byte(Console& console, OpenFile& file, Where wh
       // An append in progress on another node is waited for, so what is read
       // holds only whole lines.
       if (int error = console.host.files().lock_file(file.handle, host::LockKind::Shared, console.files.lock_wait); error != 0) {
-        fatal_error(console, run_time_error_for(FileOperation::Read, error), where);
+        fail_on_host(console, run_time_error_for(FileOperation::Read, error), {"lock", file.host_path, error}, where);
       }
     }
     host::IoOutcome got = console.host.files().read_bytes(file.handle, file.buffer.data(), wanted);
     if (file.locks_each_read) console.host.files().unlock_file(file.handle);
-    if (got.error != 0) fatal_error(console, run_time_error_for(FileOperation::Read, got.error, file.device), where);
+    if (got.error != 0) {
+      fail_on_host(console, run_time_error_for(FileOperation::Read, got.error, file.device),
+                   {"read", file.host_path, got.error}, where);
+    }
     file.count = static_cast<int>(got.count);
     file.position = 0;
     if (got.count == 0) {
@@ -86,6 +90,7 @@ void write_out(Console& console, OpenFile& file, Where where) {
   }
   RunTimeError error = put.error != 0 ? run_time_error_for(FileOperation::Write, put.error, file.device)
                              : (file.device ? kDeviceIoError : kDiskFull);
+  console.files.last_failure = FileFailure{"write", file.host_path, put.error};
   abandon_file(console, file, error, where);
 }
 

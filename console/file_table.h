@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/file_failure.h"
 #include "console/text_file_marks.h"
 #include "host/file_system.h"
 
@@ -24,6 +25,7 @@ struct OpenFile {
   FileMode mode = FileMode::Input;
   host::FileHandle handle;
   std::string normalised_name;     // to recognise a second opening
+  std::string host_path;           // what a failure names
   // kFileBufferSize bytes; an append file's grows to hold a longer line
   // whole (see store_line).
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kFileBufferSize);
@@ -52,6 +54,9 @@ struct FileTable {
   std::map<int, std::unique_ptr<OpenFile>> open;
   // How long an open waits for another program's conflicting lock.
   std::chrono::milliseconds lock_wait{5000};
+  // The host failure the last file error of the run came from; none when
+  // no host operation failed.
+  std::optional<FileFailure> last_failure;
 };
 
 }  // namespace console

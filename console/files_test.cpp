@@ -327,6 +327,46 @@ TEST(TextFiles, ALockHeldByAnotherProgramIsWaitedForThenPermissionDenied) {
   EXPECT_EQ(error_of([&](Console& c) { open_append(c, path, 1); }), 0);
 }
 
+// The host's side of a failure, which the report does not show, is kept for
+// the run's record: the operation, the host path and the errno.
+TEST(TextFiles, AFailureOfTheHostIsNotedWithItsPathAndError) {
+  TestDirectory dir;
+  const std::string locked = dir / "LOCKED.TXT";
+  write_file(locked, "x\r\n");
+  host::FileHandle other(::open(locked.c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(lock_as_other_node(other, F_WRLCK));
+  host::testing::FillingFileSystem full(0, ENOSPC);
+  struct NotedCase {
+    std::function<void(Console&)> steps;
+    host::FileSystem* files;
+    std::optional<FileFailure> noted;
+  };
+  const NotedCase cases[] = {
+      {[&](Console& c) { open_input(c, dir / "MISSING.TXT", 1); }, nullptr, FileFailure{"open", dir / "MISSING.TXT", ENOENT}},
+      {[&](Console& c) { open_append(c, dir / "NODIR/X.TXT", 1); }, nullptr, FileFailure{"open", dir / "NODIR/X.TXT", ENOENT}},
+      {[&](Console& c) { open_append(c, locked, 1); }, nullptr, FileFailure{"lock", locked, EWOULDBLOCK}},
+      {[&](Console& c) {
+         open_append(c, dir / "NEW.TXT", 1);
+         write_file_line(c, 1, "y");
+         close_file(c, 1);
+       }, &full, FileFailure{"write", dir / "NEW.TXT", ENOSPC}},
+      {[](Console& c) { open_input(c, "A+B", 1); }, nullptr, std::nullopt},  // refused before the host is asked
+  };
+  for (const NotedCase& c : cases) {
+    host::FakeHost fake(false, false);
+    if (c.files != nullptr) fake.use_files(*c.files);
+    Console console(fake, testing::kTestIdentity, {}, {});
+    console.files.lock_wait = 50ms;
+    EXPECT_THROW(c.steps(console), ProgramEnding);
+    const std::optional<FileFailure>& noted = console.files.last_failure;
+    ASSERT_EQ(noted.has_value(), c.noted.has_value()) << (c.noted ? c.noted->path : "none");
+    if (!noted) continue;
+    EXPECT_EQ(noted->operation, c.noted->operation);
+    EXPECT_EQ(noted->path, c.noted->path);
+    EXPECT_EQ(noted->host_error, c.noted->host_error) << noted->path;
+  }
+}
+
 // Runs `steps` in a child process and gives its exit status (200 when it
 // did not exit, killed by a signal).
 int in_child(const std::function<int()>& steps) {

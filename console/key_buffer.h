@@ -14,6 +14,8 @@ struct Console;
 struct KeyBuffer {
   std::deque<host::KeyEvent> waiting;
   bool exhausted = false;  // redirected input ran out, or the terminal hung up
+  // A wait for a key found the input run out and ended the run there.
+  bool ended_the_run = false;
 };
 
 // Takes what the host has ready, without waiting; true when a key is waiting.

@@ -28,7 +28,10 @@ host::KeyEvent await_key(Console& console, bool insert, const Where& where) {
   memory.cursor_shape = insert ? host::CursorShape::HalfBlock : host::CursorShape::Underline;
   std::optional<host::KeyEvent> key = wait_for_key(console);
   memory.cursor_visible = false;
-  if (!key) fatal_error(console, kInputPastEndOfFile, where);
+  if (!key) {
+    console.keyboard.ended_the_run = true;
+    fatal_error(console, kInputPastEndOfFile, where);
+  }
   return *key;
 }
 
@@ -142,7 +145,10 @@ void show_given_line(Console& console, std::string_view prompt, std::string_view
 
 std::string poll_key(Console& console, Where) {
   if (!key_waiting(console)) {
-    if (console.keyboard.exhausted) end_program(console);
+    if (console.keyboard.exhausted) {
+      console.keyboard.ended_the_run = true;
+      end_program(console);
+    }
     return {};
   }
   host::KeyEvent key = *take_key(console);

@@ -60,12 +60,14 @@ int exit_code_of(const ProgramEnding& ending) {
 }
 
 // Runs the termination steps for `ending`; a failure while the files are
-// closed is reported like any other, and the steps start again.
-int terminate(Console& console, ProgramEnding ending) {
+// closed is reported like any other, and the steps start again. The ending
+// they finished with goes into `record`, with the last report shown.
+int terminate(Console& console, ProgramEnding ending, RunRecord& record) {
   bool prompt = false;
   for (;;) {
     if (ending.kind == ProgramEnding::Kind::Error) {
-      write_console_text(console, error_report(ending.error_number, ending.location, console.identity.module_name));
+      record.error_report = error_report(ending.error_number, ending.location, console.identity.module_name);
+      write_console_text(console, record.error_report);
       prompt = true;
     } else if (ending.kind == ProgramEnding::Kind::Break) {
       prompt = true;
@@ -89,7 +91,17 @@ int terminate(Console& console, ProgramEnding ending) {
     }
   }
   leave_display(console);
-  return exit_code_of(ending);
+  record.ending = ending;
+  record.exit_code = exit_code_of(ending);
+  return record.exit_code;
+}
+
+// What the run's record says beyond its ending, taken once the run is over.
+void complete_record(const Console& console, RunRecord& record) {
+  record.input_ended = console.keyboard.ended_the_run;
+  if (record.ending.kind == ProgramEnding::Kind::Error) record.file_failure = console.files.last_failure;
+  record.program_result = console.result_for_record;
+  if (console.drop_file) record.drop_file = console.drop_file->drop_file;
 }
 
 }  // namespace
@@ -134,6 +146,13 @@ void stop_on_break(Console& console) {
 
 int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
                 std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file) {
+  return run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file),
+                     RunRecorder{});
+}
+
+int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
+                std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file,
+                RunRecorder record) {
   Console console(host, identity, std::move(arguments), std::move(environment));
   console.drop_file = std::move(drop_file);
   ProgramEnding ending;
@@ -144,7 +163,13 @@ int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::str
   } catch (const std::bad_alloc&) {
     ending = ProgramEnding{ProgramEnding::Kind::Error, kOutOfMemory, {}, 0};
   }
-  return terminate(console, ending);
+  RunRecord finished;
+  int exit_code = terminate(console, ending, finished);
+  if (record) {
+    complete_record(console, finished);
+    record(finished);
+  }
+  return exit_code;
 }
 
 int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/drop_file.h"
 #include "console/ending.h"
+#include "console/run_record.h"
 #include "host/host.h"
 
 namespace console {
@@ -34,6 +35,10 @@ using ProgramLogic = void (*)(Console&);
 // VOR_DROPFILE names, read before the host was made (none: not set).
 int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
                 std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file);
+// The same, handing `record` how the run ended once it has.
+int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
+                std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file,
+                RunRecorder record);
 // The same with that file read here, through the host's files.
 int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
                 std::vector<std::string> environment, ProgramLogic logic);

@@ -27,7 +27,9 @@ RunResult run_logic(host::FakeHost& host, const std::function<void(Console&)>& l
   RunResult result;
   g_logic = &logic;
   g_result = &result;
-  result.exit_code = run_program(host, kTestIdentity, std::move(arguments), std::move(environment), run_current_logic);
+  std::optional<DropFileReading> drop_file = read_named_drop_file(host.files(), environment);
+  result.exit_code = run_program(host, kTestIdentity, std::move(arguments), std::move(environment), run_current_logic,
+                                 std::move(drop_file), [&result](const RunRecord& record) { result.record = record; });
   g_logic = nullptr;
   g_result = nullptr;
   return result;

@@ -19,6 +19,7 @@ struct RunResult {
   int exit_code = 0;
   ProgramEnding ending;       // as caught, before the termination steps
   TextScreen screen;          // the text screen at the ending
+  RunRecord record;           // as run_program hands it on, after the termination steps
 };
 
 // Runs `logic` on `host` as a whole program would run, noting the ending.

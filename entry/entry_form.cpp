@@ -7,6 +7,7 @@
 #include "common/config_lookup.h"
 #include "common/messages.h"
 #include "common/request_file.h"
+#include "common/run_log.h"
 #include "console/ending.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -75,6 +76,7 @@ void run_vorlinde(console::Console& console) {
   // The success message only once the line is in the file: a failing append
   // shows the error report alone.
   if (placed) common::append_request(console, state.home, entry);
+  console.result_for_record = placed ? common::placed_result(entry) : std::string(common::kNotPlacedResult);
   console::print_line(console, "");
   console::print_line(console, message_text(placed ? MessageId::request_placed : MessageId::request_not_placed, language));
   console::pause(console, 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -207,6 +208,37 @@ TEST_F(EntryForm, AFailedAppendShowsTheReportAlone) {
   EXPECT_TRUE(host.row_text(17).starts_with("Path/File access error in module TESTPROG at address "))
       << host.row_text(17);
   EXPECT_TRUE(std::filesystem::is_directory(request_file()));
+  // What the report does not say, kept for the run's record.
+  ASSERT_TRUE(result.record.file_failure.has_value());
+  EXPECT_EQ(result.record.file_failure->operation, "open");
+  EXPECT_EQ(result.record.file_failure->path, request_file());
+  EXPECT_EQ(result.record.file_failure->host_error, EISDIR);
+  EXPECT_TRUE(result.record.error_report.starts_with("\r\nPath/File access error in module TESTPROG at address "));
+  EXPECT_EQ(result.record.program_result, "");
+}
+
+// What the form tells the run's record, and what the console adds.
+TEST_F(EntryForm, TheRunsRecordSaysWhatTheFormDid) {
+  struct RecordCase {
+    const char* typed;
+    bool input_ends;
+    std::string program_result;
+    bool input_ended;
+  };
+  const RecordCase cases[] = {
+      {"game.zip\rfun\rjohn\r", false, "outcome=placed file=\"game.zip\" line=22", false},
+      {"game.zip\rfun\r\r", false, "outcome=not-placed", false},
+      {"game.zip\rfu", true, "", true},  // the line dropped in a field
+  };
+  for (const RecordCase& c : cases) {
+    host = host::FakeHost();
+    host.type_text(c.typed);
+    if (c.input_ends) host.end_input();
+    RunResult result = run(kEnglish);
+    EXPECT_EQ(result.record.program_result, c.program_result) << c.typed;
+    EXPECT_EQ(result.record.input_ended, c.input_ended) << c.typed;
+    EXPECT_FALSE(result.record.file_failure.has_value()) << c.typed;
+  }
 }
 
 TEST_F(EntryForm, AMissingImageEndsTheRunBeforeAnyPrompt) {

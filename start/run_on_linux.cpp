@@ -11,6 +11,7 @@
 #include "host/host_file.h"
 #include "host/linux_host.h"
 #include "start/host_settings_reading.h"
+#include "start/run_log.h"
 
 extern char** environ;
 
@@ -43,8 +44,10 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, conso
   host::PosixFileSystem files;
   std::optional<console::DropFileReading> drop_file = console::read_named_drop_file(files, environment);
   if (drop_file && drop_file->drop_file) settings.settings.handed_socket = console::caller_socket(*drop_file->drop_file);
+  console::RunRecorder log = run_logger(read_log_target(environment), log_program_name(identity));
   host::LinuxHost host(settings.settings);
-  return console::run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file));
+  return console::run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file),
+                              std::move(log));
 }
 
 }  // namespace start

@@ -1,0 +1,192 @@
+// The words of the sysop's log line: what ended the run, in the order that
+// tells the sysop most (an error over everything, what the program said it
+// did over how the caller left).
+#include "common/run_log.h"
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "host/cp437.h"
+
+namespace common {
+
+namespace {
+
+using console::ProgramEnding;
+
+void append_escaped_byte(std::string& out, unsigned char byte) {
+  char escaped[5];
+  std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
+  out += escaped;
+}
+
+// An ASCII byte of a quoted text: the quote and the backslash escaped, a
+// control byte written as \xNN.
+void append_ascii(std::string& out, unsigned char byte) {
+  if (byte < 0x20 || byte == 0x7F) {
+    append_escaped_byte(out, byte);
+    return;
+  }
+  if (byte == '"' || byte == '\\') out += '\\';
+  out += static_cast<char>(byte);
+}
+
+// The length of the well-formed UTF-8 sequence at `at` (shortest form, no
+// surrogates, up to U+10FFFF), 0 when there is none; `code` gets its value.
+std::size_t utf8_sequence(std::string_view text, std::size_t at, char32_t& code) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(at);
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4                    ? 4
+                                                                         : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(at + i) & 0x3F);
+  }
+  bool shortest = (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000) || length == 2;
+  if (!shortest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+  return length;
+}
+
+std::string_view signal_name(int signal_number) {
+  const char* name = sigabbrev_np(signal_number);
+  return name != nullptr ? name : "";
+}
+
+// "OPERATION PATH: TEXT", in English whatever the locale.
+std::string failure_text(const console::FileFailure& failure) {
+  std::string text(failure.operation);
+  text += ' ';
+  text += failure.path;
+  text += ": ";
+  const char* description = failure.host_error != 0 ? strerrordesc_np(failure.host_error) : nullptr;
+  if (failure.host_error == 0) {
+    text += "fewer bytes written than given";
+  } else if (description != nullptr) {
+    text += description;
+  } else {
+    text += "error " + std::to_string(failure.host_error);
+  }
+  return text;
+}
+
+// The report without the line ends around it.
+std::string_view report_text(std::string_view report) {
+  while (!report.empty() && (report.front() == '\r' || report.front() == '\n')) report.remove_prefix(1);
+  while (!report.empty() && (report.back() == '\r' || report.back() == '\n')) report.remove_suffix(1);
+  return report;
+}
+
+std::string error_outcome(const console::RunRecord& record) {
+  std::string outcome = "outcome=error report=" + quoted_host_text(report_text(record.error_report));
+  if (record.file_failure) outcome += " failed=" + quoted_host_text(failure_text(*record.file_failure));
+  return outcome;
+}
+
+// The caller left: the line dropped, or the input ran out, while a key
+// was awaited.
+bool hung_up(const console::RunRecord& record) {
+  const ProgramEnding& ending = record.ending;
+  if (ending.kind == ProgramEnding::Kind::Signal) return ending.signal_number == SIGHUP;
+  // A failure while the files were closed outranks it.
+  return record.input_ended && (ending.kind != ProgramEnding::Kind::Error || !record.file_failure);
+}
+
+std::string outcome_of(const console::RunRecord& record) {
+  const ProgramEnding& ending = record.ending;
+  if (hung_up(record) && record.program_result.empty()) return "outcome=hung-up";
+  if (ending.kind == ProgramEnding::Kind::Error) return error_outcome(record);
+  if (!record.program_result.empty()) return record.program_result;
+  switch (ending.kind) {
+    case ProgramEnding::Kind::Break:
+      return "outcome=break";
+    case ProgramEnding::Kind::Signal:
+      return "outcome=signal signal=SIG" + std::string(signal_name(ending.signal_number));
+    default:
+      return "outcome=ended";
+  }
+}
+
+// The node number the drop file gives. The drop-file reading does not
+// take it yet, so every line says "-".
+std::optional<std::string> node_of(const console::RunRecord&) { return std::nullopt; }
+
+}  // namespace
+
+std::string placed_result(const RequestEntry& entry) {
+  return "outcome=placed file=" + quoted_caller_text(entry.file_name) +
+         " line=" + std::to_string(request_line(entry).size());
+}
+
+std::string run_log_message(const console::RunRecord& record) {
+  std::string message = "node=" + node_of(record).value_or("-");
+  message += " caller=";
+  bool named = record.drop_file && !record.drop_file->caller.empty();
+  message += named ? quoted_caller_text(record.drop_file->caller) : "-";
+  message += ' ';
+  message += outcome_of(record);
+  return message;
+}
+
+std::string run_log_line(const std::tm& local_time, std::string_view program, const console::RunRecord& record) {
+  std::string line = log_time_text(local_time);
+  line += ' ';
+  line += program;
+  line += ' ';
+  line += run_log_message(record);
+  line += '\n';
+  return line;
+}
+
+std::string log_time_text(const std::tm& local_time) {
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S", &local_time);
+  long offset = local_time.tm_gmtoff;
+  char zone[40];
+  long minutes = (offset < 0 ? -offset : offset) / 60;
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return std::string(stamp) + zone;
+}
+
+std::string quoted_caller_text(std::string_view cp437) {
+  std::string out = "\"";
+  for (char c : cp437) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      append_ascii(out, byte);
+    } else {
+      out += host::cp437_utf8(byte);
+    }
+  }
+  return out + "\"";
+}
+
+std::string quoted_host_text(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t at = 0; at < text.size();) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      append_ascii(out, byte);
+      ++at;
+      continue;
+    }
+    char32_t code = 0;
+    std::size_t length = utf8_sequence(text, at, code);
+    // The C1 controls (U+0080 to U+009F) act in a terminal as well.
+    if (length == 0 || code < 0xA0) {
+      append_escaped_byte(out, byte);
+      ++at;
+      continue;
+    }
+    out.append(text.substr(at, length));
+    at += length;
+  }
+  return out + "\"";
+}
+
+}  // namespace common

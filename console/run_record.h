@@ -1,0 +1,35 @@
+// How one run ended, as the console saw it, for a record of runs kept above
+// the console (the sysop's log): the console gives the facts, the record's
+// keeper their words.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "console/drop_file.h"
+#include "console/ending.h"
+#include "console/file_failure.h"
+
+namespace console {
+
+struct RunRecord {
+  ProgramEnding ending;  // the ending the termination steps finished with
+  int exit_code = 0;
+  // A wait for a key ended the run because the input had run out
+  // (redirected input at its end, or the caller's line dropped).
+  bool input_ended = false;
+  // For an error ending: the report as the caller was shown it.
+  std::string error_report;
+  // The host's refusal behind the last file error, when one was behind it.
+  std::optional<FileFailure> file_failure;
+  // What the program's own logic said it did (Console::result_for_record).
+  std::string program_result;
+  // The drop file's reading, when one was named.
+  std::optional<DropFile> drop_file;
+};
+
+// Called once a run, after the termination steps, before run_program returns.
+using RunRecorder = std::function<void(const RunRecord& record)>;
+
+}  // namespace console
