@@ -228,6 +228,7 @@ TEST_F(EntryForm, TheRunsRecordSaysWhatTheFormDid) {
   const RecordCase cases[] = {
       {"game.zip\rfun\rjohn\r", false, "outcome=placed file=\"game.zip\" line=22", false},
       {"game.zip\rfun\r\r", false, "outcome=not-placed", false},
+      {"game.zip\rfun\r\r", true, "outcome=not-placed", false},  // the input ran out in the pause, not in a field
       {"game.zip\rfu", true, "", true},  // the line dropped in a field
   };
   for (const RecordCase& c : cases) {
