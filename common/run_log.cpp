@@ -105,16 +105,24 @@ std::string outcome_of(const console::RunRecord& record) {
   switch (ending.kind) {
     case ProgramEnding::Kind::Break:
       return "outcome=break";
+    case ProgramEnding::Kind::Idle:
+      return "outcome=idle";
+    case ProgramEnding::Kind::TimeUsedUp:
+      return "outcome=time-up";
     case ProgramEnding::Kind::Signal:
       return "outcome=signal signal=SIG" + std::string(signal_name(ending.signal_number));
-    default:
-      return "outcome=ended";
+    case ProgramEnding::Kind::Normal:
+    case ProgramEnding::Kind::Error:
+      break;
   }
+  return "outcome=ended";
 }
 
-// The node number the drop file gives. The drop-file reading does not
-// take it yet, so every line says "-".
-std::optional<std::string> node_of(const console::RunRecord&) { return std::nullopt; }
+// The node number the drop file gives; none without one.
+std::optional<std::string> node_of(const console::RunRecord& record) {
+  if (!record.drop_file || !record.drop_file->node) return std::nullopt;
+  return std::to_string(*record.drop_file->node);
+}
 
 }  // namespace
 

@@ -54,6 +54,8 @@ TEST(RunLogMessage, TheOutcomeOfEveryEnding) {
       {"SIGHUP", ending(Kind::Signal, 0, SIGHUP), "outcome=hung-up"},
       {"another signal", ending(Kind::Signal, 0, SIGTERM), "outcome=signal signal=SIGTERM"},
       {"Ctrl+Break", ending(Kind::Break), "outcome=break"},
+      {"no key for the idle limit", ending(Kind::Idle), "outcome=idle"},
+      {"the time left used up", ending(Kind::TimeUsedUp), "outcome=time-up"},
       {"nothing said", ending(Kind::Normal), "outcome=ended"},
       {"an error without a host failure", ending(Kind::Error, 75), "outcome=error " + report},
       {"an error with the host's side",
@@ -76,12 +78,13 @@ TEST(RunLogMessage, TheOutcomeOfEveryEnding) {
   }
 }
 
-TEST(RunLogMessage, TheCallerFromTheDropFile) {
+TEST(RunLogMessage, TheNodeAndTheCallerFromTheDropFile) {
   RunRecord record = ending(ProgramEnding::Kind::Normal);
   record.drop_file = console::DropFile{};
   EXPECT_EQ(run_log_message(record), "node=- caller=- outcome=ended");  // a drop file naming nobody
   record.drop_file->caller = "Ren\x82 \"R\" de Vries";
-  EXPECT_EQ(run_log_message(record), "node=- caller=\"René \\\"R\\\" de Vries\" outcome=ended");
+  record.drop_file->node = 12;
+  EXPECT_EQ(run_log_message(record), "node=12 caller=\"René \\\"R\\\" de Vries\" outcome=ended");
 }
 
 TEST(RunLogLine, TimeProgramMessageAndOneLineEnd) {

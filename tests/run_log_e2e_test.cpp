@@ -47,8 +47,8 @@ TEST(SysopLog, VorlindeLogsThePlacedRequestAndTheCaller) {
               terminal.wait_for_text(kPlaced))
       << terminal.screen_text();
   EXPECT_EQ(terminal.wait_for_exit(), exited_with(0));
-  // "René - game.zip -> fun": 22 bytes.
-  EXPECT_TRUE(logged_once(log, "vorlinde node=- caller=\"René\" outcome=placed file=\"game\\.zip\" line=22"));
+  // Node 2 from the drop file's line 11; "René - game.zip -> fun": 22 bytes.
+  EXPECT_TRUE(logged_once(log, "vorlinde node=2 caller=\"René\" outcome=placed file=\"game\\.zip\" line=22"));
 }
 
 TEST(SysopLog, ACallersControlBytesReachTheLogAsEscapes) {
@@ -59,7 +59,7 @@ TEST(SysopLog, ACallersControlBytesReachTheLogAsEscapes) {
   PipeResult finished =
       run_with_pipes(logged(with_drop_file(home.vorlinde(FormLanguage::English), home / "door32.sys"), log), {});
   EXPECT_EQ(finished.status, exited_with(0)) << finished.output;
-  EXPECT_TRUE(logged_once(log, "vorlinde node=- caller=\"Mallory\\\\x1B\\]2;owned\\\\x07¢\" outcome=ended"));
+  EXPECT_TRUE(logged_once(log, "vorlinde node=2 caller=\"Mallory\\\\x1B\\]2;owned\\\\x07¢\" outcome=ended"));
 }
 
 TEST(SysopLog, AReportIsLoggedWithThePathAndTheSystemsErrorText) {
