@@ -88,20 +88,18 @@ std::string error_outcome(const console::RunRecord& record) {
   return outcome;
 }
 
-// The caller left: the line dropped, or the input ran out, while a key
-// was awaited.
-bool hung_up(const console::RunRecord& record) {
-  const ProgramEnding& ending = record.ending;
-  if (ending.kind == ProgramEnding::Kind::Signal) return ending.signal_number == SIGHUP;
-  // A failure while the files were closed outranks it.
-  return record.input_ended && (ending.kind != ProgramEnding::Kind::Error || !record.file_failure);
-}
-
+// The outcome, most telling first: an error report (whatever came after it
+// at the closing prompt: the prompt never changes what the run did), then
+// what the program said it did, then how the caller left.
 std::string outcome_of(const console::RunRecord& record) {
   const ProgramEnding& ending = record.ending;
-  if (hung_up(record) && record.program_result.empty()) return "outcome=hung-up";
-  if (ending.kind == ProgramEnding::Kind::Error) return error_outcome(record);
+  if (!record.error_report.empty()) {
+    // Error 62 of a key wait on input that had run out: the caller left.
+    if (record.input_ended && !record.file_failure) return "outcome=hung-up";
+    return error_outcome(record);
+  }
   if (!record.program_result.empty()) return record.program_result;
+  if (record.input_ended) return "outcome=hung-up";
   switch (ending.kind) {
     case ProgramEnding::Kind::Break:
       return "outcome=break";
@@ -110,6 +108,7 @@ std::string outcome_of(const console::RunRecord& record) {
     case ProgramEnding::Kind::TimeUsedUp:
       return "outcome=time-up";
     case ProgramEnding::Kind::Signal:
+      if (ending.signal_number == SIGHUP) return "outcome=hung-up";
       return "outcome=signal signal=SIG" + std::string(signal_name(ending.signal_number));
     case ProgramEnding::Kind::Normal:
     case ProgramEnding::Kind::Error:

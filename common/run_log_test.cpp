@@ -65,6 +65,8 @@ TEST(RunLogMessage, TheOutcomeOfEveryEnding) {
       {"a write cut short without an error",
        with(ending(Kind::Error, 61), [](RunRecord& r) { r.file_failure = console::FileFailure{"write", "/b/F", 0}; }),
        "outcome=error " + report + " failed=\"write /b/F: fewer bytes written than given\""},
+      {"an error report stays when the line drops at the closing prompt",
+       with(ending(Kind::Signal, 0, SIGHUP), [](RunRecord& r) { r.error_report = kReport; }), "outcome=error " + report},
       {"a failure at close outranks a hang-up",
        with(ending(Kind::Error, 61),
             [](RunRecord& r) {

@@ -19,7 +19,8 @@ struct RunRecord {
   // A wait for a key ended the run because the input had run out
   // (redirected input at its end, or the caller's line dropped).
   bool input_ended = false;
-  // For an error ending: the report as the caller was shown it.
+  // The last error report the caller was shown; empty when none was. It
+  // stays when a signal or a time limit then cut the closing prompt short.
   std::string error_report;
   // The host's refusal behind the last file error, when one was behind it.
   std::optional<FileFailure> file_failure;

@@ -99,7 +99,7 @@ int terminate(Console& console, ProgramEnding ending, RunRecord& record) {
 // What the run's record says beyond its ending, taken once the run is over.
 void complete_record(const Console& console, RunRecord& record) {
   record.input_ended = console.keyboard.ended_the_run;
-  if (record.ending.kind == ProgramEnding::Kind::Error) record.file_failure = console.files.last_failure;
+  if (!record.error_report.empty()) record.file_failure = console.files.last_failure;
   record.program_result = console.result_for_record;
   if (console.drop_file) record.drop_file = console.drop_file->drop_file;
 }
