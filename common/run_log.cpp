@@ -130,6 +130,10 @@ std::string placed_result(const RequestEntry& entry) {
          " line=" + std::to_string(request_line(entry).size());
 }
 
+std::string not_started_result(std::string_view reason) {
+  return "outcome=not-started reason=" + quoted_host_text(reason);
+}
+
 std::string run_log_message(const console::RunRecord& record) {
   std::string message = "node=" + node_of(record).value_or("-");
   message += " caller=";

@@ -6,7 +6,8 @@
 // NODE and "NAME" are "-" when the drop file does not say. The outcomes:
 // placed file="FILE" line=LENGTH, not-placed, hung-up, idle, time-up, break,
 // signal signal=SIGNAME, ended (a run that places nothing: the list, the
-// usage screen, a set-up message), and error report="REPORT" (as the caller
+// usage screen, a set-up message), not-started reason="TEXT" (a VOR_ setting
+// it does not take), and error report="REPORT" (as the caller
 // saw it) with failed="OPERATION PATH: SYSTEM ERROR TEXT" when a file
 // operation failed. Quoted texts cannot hold a control byte: see
 // quoted_caller_text and quoted_host_text.
@@ -26,6 +27,10 @@ constexpr std::string_view kNotPlacedResult = "outcome=not-placed";
 // The same for a placed request: the file asked for and the request line's
 // length in bytes, without its line end.
 std::string placed_result(const RequestEntry& entry);
+
+// The words for a run that never started: a VOR_ setting it does not take
+// (`reason`, as the program tells it on standard error).
+std::string not_started_result(std::string_view reason);
 
 // Everything after the program's name: node, caller and outcome.
 std::string run_log_message(const console::RunRecord& record);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/run_log.h"
 #include "console/drop_file.h"
 #include "console/time_limits.h"
 #include "host/host_file.h"
@@ -31,11 +32,19 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, conso
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
   HostSettingsReading settings = read_host_settings(environment);
   if (settings.error.empty()) settings.error = console::read_idle_setting(environment).error;
+  console::RunRecorder log = run_logger(read_log_target(environment), log_program_name(identity));
   if (!settings.error.empty()) {
-    // Before anything is drawn or read: the sysop's log gets the reason.
+    // Before anything is drawn or read: the BBS's log of the door's standard
+    // error, and the sysop's log, get the reason.
     std::string program = argc > 0 ? argv[0] : "";
     program = program.substr(program.rfind('/') + 1);
     std::fprintf(stderr, "%s: %s\n", program.c_str(), settings.error.c_str());
+    if (log) {
+      console::RunRecord not_started;
+      not_started.exit_code = kBadSettingExit;
+      not_started.program_result = common::not_started_result(settings.error);
+      log(not_started);
+    }
     return kBadSettingExit;
   }
   // The drop file is read before the host is made, as its socket handle says
@@ -44,7 +53,6 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, conso
   host::PosixFileSystem files;
   std::optional<console::DropFileReading> drop_file = console::read_named_drop_file(files, environment);
   if (drop_file && drop_file->drop_file) settings.settings.handed_socket = console::caller_socket(*drop_file->drop_file);
-  console::RunRecorder log = run_logger(read_log_target(environment), log_program_name(identity));
   host::LinuxHost host(settings.settings);
   return console::run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file),
                               std::move(log));

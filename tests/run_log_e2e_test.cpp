@@ -95,6 +95,19 @@ TEST(SysopLog, VorleskLogsTheListAndAHangUp) {
   EXPECT_TRUE(logged_once(log, "vorlesk node=- caller=- outcome=hung-up"));
 }
 
+// A setting the door does not take stops it before it starts; the log says
+// why, the value's control bytes escaped.
+TEST(SysopLog, ARunThatCannotStartIsLoggedWithTheReason) {
+  FormHome home;
+  const std::string log = home / "doors.log";
+  ProgramRun run = logged(home.vorlinde(FormLanguage::English), log);
+  set_variable(run.environment, "VOR_TELNET", "yes\x1b");
+  PipeResult finished = run_with_pipes(run, {});
+  EXPECT_EQ(finished.status, exited_with(255)) << finished.error_output;
+  EXPECT_TRUE(logged_once(log, "vorlinde node=- caller=- outcome=not-started reason=\"VOR_TELNET=yes\\\\x1B is not "
+                               "a value it takes \\(auto, 1 or 0\\)\""));
+}
+
 // No log daemon listens here (where one does, the message goes to it), a
 // FIFO no one reads, a FIFO someone reads, a directory that is not there:
 // the request is placed all the same and nothing else is said.
