@@ -8,6 +8,7 @@
 
 #include "bench/append_bench.h"
 #include "bench/byte_cost_bench.h"
+#include "bench/desk_bench.h"
 #include "bench/goals_reporter.h"
 #include "bench/listing_bench.h"
 #include "bench/startup_bench.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   bench::register_startup_benchmarks();
   bench::register_append_benchmarks();
   bench::register_listing_benchmarks();
+  bench::register_desk_benchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::GoalsReporter reporter(isatty(STDOUT_FILENO) == 1 ? benchmark::ConsoleReporter::OO_ColorTabular

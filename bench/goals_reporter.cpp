@@ -89,6 +89,15 @@ Goal time_ratio(const char* text, std::string name, std::string slow, std::strin
               }};
 }
 
+// A counter of one benchmark at most `limit`; `unit` names it in the figure.
+Goal at_most(const char* text, std::string key, double limit, const char* unit) {
+  return Goal{text, [=](const Lookup& get) -> std::optional<Verdict> {
+                auto value = get(key);
+                if (!value) return std::nullopt;
+                return Verdict{format("%.0f ", *value) + unit, *value <= limit};
+              }};
+}
+
 std::vector<Goal> goals() {
   return {
       against_ncurses("form's first frame <= 0.85 x ncurses (UTF-8 xterm)", "bytes/form_first_frame", 0.85),
@@ -116,6 +125,9 @@ std::vector<Goal> goals() {
       time_ratio("append_request to 1 GiB <= 1.1 x to 1 KiB", "append/call", "gib", "kib", 1.1),
       time_ratio("append_request to 1 GiB + 1 KiB <= 1.1 x to 1 KiB", "append/call", "gib_kib", "kib", 1.1),
       time_ratio("start to first frame <= 3 x the minimal C program", "startup", "vorlinde", "minimal", 3),
+      at_most("vordesk list, 10^6 requests: peak memory <= 8 MiB", "desk/list:peak_kib", 8192, "KiB"),
+      at_most("vordesk done of three, 10^6 requests: peak memory <= 8 MiB", "desk/done:peak_kib", 8192, "KiB"),
+      at_most("vordesk done of three, 10^6 requests: callers kept out < 1 s", "desk/done:lock_ms", 999, "ms"),
   };
 }
 
