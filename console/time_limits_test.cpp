@@ -75,7 +75,8 @@ TEST(TimeLimits, WhenTheyEndTheRun) {
     host::TimePoint start = host.now();
     auto result = run_logic(host, [&](Console& console) {
       start_time_limits(console, c.idle, c.time_left, "idle", "time up");
-      for (;;) wait_for_key(console);  // a program that only waits
+      while (wait_for_key(console)) {  // a program that only waits, to the end of input
+      }
     });
     EXPECT_EQ(result.ending.kind, c.ending);
     EXPECT_EQ(host.now() - start, c.ended_at);
@@ -110,7 +111,8 @@ TEST(TimeLimits, EveryWaitHasTheLimitAsItsDeadline) {
     auto result = run_logic(host, [&](Console& console) {
       start_time_limits(console, 2s, std::nullopt, "idle", "time up");
       wait(console);
-      for (;;) wait_for_key(console);
+      while (wait_for_key(console)) {
+      }
     });
     EXPECT_EQ(result.ending.kind, Kind::Idle);
     EXPECT_EQ(host.now().time_since_epoch(), 2s);

@@ -48,6 +48,7 @@ struct Language {
   const char* number;
   FormImage image;
   std::string file_prompt, description_prompt, mailbox_prompt, placed, not_placed;
+  std::string idle, time_used_up;
 };
 
 const Language kEnglish{"2",
@@ -56,14 +57,18 @@ const Language kEnglish{"2",
                         " Description: ",
                         " Mailbox-name: ",
                         " Your file-request has been placed in the BBS",
-                        " Your file-request isn't placed on the BBS"};
+                        " Your file-request isn't placed on the BBS",
+                        " No key pressed for too long: the door closes",
+                        " Your time on the BBS is used up: the door closes"};
 const Language kDutch{"1",
                       kDutchImage,
                       " Bestandsnaam: ",
                       " Beschrijving: ",
                       " Mailbox-naam: ",
                       " Je file-request is geplaatst op het BBS",
-                      " Je file-request is niet geplaatst op het BBS"};
+                      " Je file-request is niet geplaatst op het BBS",
+                      " Te lang geen toets ingedrukt: de door sluit af",
+                      " Je tijd op het BBS is op: de door sluit af"};
 
 void PrintTo(const Language& language, std::ostream* out) { *out << "language " << language.number; }
 
@@ -162,6 +167,35 @@ TEST_P(EntryFormInBothLanguages, PromptsMessagesAndTheRequestFile) {
     EXPECT_EQ(request_bytes(), c.request);
     // The last key came at once; then one second of 18 ticks, no key to end it.
     EXPECT_EQ(host.now().time_since_epoch(), console::tick_time(18));
+  }
+}
+
+// Left at the description: no key for the idle minute, or the one minute
+// left that a DORINFO1.DEF tells. The message follows the field's row.
+TEST_P(EntryFormInBothLanguages, IdleOrTimeUsedUpEndsTheFormWithNothingPlaced) {
+  const Language& language = GetParam();
+  write_file(home / "DORINFO1.DEF", "BBS\r\nSy\r\nSop\r\nCOM1\r\n\r\n0\r\nCarla\r\nSmit\r\nLeiden\r\n1\r\n5\r\n1\r\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> environment;
+    console::ProgramEnding::Kind ending;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"idle", {"VOR_IDLE_MINUTES=1"}, console::ProgramEnding::Kind::Idle, language.idle},
+      {"time used up", {"VOR_IDLE_MINUTES=5", "VOR_DROPFILE=" + home / "DORINFO1.DEF"},
+       console::ProgramEnding::Kind::TimeUsedUp, language.time_used_up},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host = host::FakeHost();
+    host.type_text("game.zip\r", 10s);
+    RunResult result = run(language, c.environment);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.ending.kind, c.ending);
+    EXPECT_EQ(host.now().time_since_epoch(), c.ending == console::ProgramEnding::Kind::Idle ? 70s : 60s);
+    EXPECT_EQ(host.row_text(15).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(request_bytes(), std::nullopt);
   }
 }
 
