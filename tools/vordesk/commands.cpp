@@ -183,13 +183,12 @@ struct StillListed {
 
 int check_request_file(host::FileSystem& files, const DeskPaths& paths, std::ostream& out) {
   const std::string& name = paths.request_file;
-  std::optional<std::string> done = read_own_file(files, paths.done_file);
-  DoneLog log = parse_done_log(done.value_or(""));
   bool journal = own_file_exists(files, paths.journal);
+  DoneLog log = scan_done_file(files, paths.done_file, [](const DoneBatch& batch) { return !batch.ended; });
   std::vector<StillListed> still_listed;
   for (const DoneBatch& batch : log.batches) {
     // Told only while its requests are still on the list.
-    if (!batch.ended && !journal) still_listed.push_back({&batch, std::vector<bool>(batch.requests.size(), false), ""});
+    if (!journal) still_listed.push_back({&batch, std::vector<bool>(batch.requests.size(), false), ""});
   }
   std::size_t problems = 0;
   auto found = [&](const FileProblem& problem) {

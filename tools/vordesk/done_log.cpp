@@ -1,6 +1,7 @@
 // Writing and reading the done file's records.
 #include "tools/vordesk/done_log.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vordesk {
@@ -93,32 +94,80 @@ std::optional<DoneBatch> read_batch(Reader& reader) {
 
 std::string counted(std::string_view bytes) { return std::to_string(bytes.size()) + ":" + std::string(bytes); }
 
-DoneLog parse_done_log(std::string_view bytes) {
+DoneLog scan_done_log(const ByteSource& source, const std::function<bool(const DoneBatch&)>& keep) {
+  constexpr std::size_t kBlock = 65536;
   DoneLog log;
-  Reader reader(bytes);
-  while (!reader.at_end()) {
-    std::size_t start = reader.position();
+  std::string window;          // the bytes from `window_at` on that are read
+  std::size_t window_at = 0;
+  std::size_t taken = 0;       // of them, in whole records
+  bool source_ended = false;
+  // Drops what was taken, then reads at least `wanted` more bytes, or to
+  // the end: growing, so that a long record is read again only a few times.
+  auto read_more = [&](std::size_t wanted) {
+    window.erase(0, taken);
+    window_at += taken;
+    taken = 0;
+    std::size_t goal = window.size() + wanted;
+    while (!source_ended && window.size() < goal) {
+      std::size_t old = window.size();
+      window.resize(old + std::max(kBlock, goal - old));
+      std::size_t got = source(window.data() + old, window.size() - old);
+      window.resize(old + got);
+      source_ended = got == 0;
+    }
+  };
+  std::vector<std::pair<std::size_t, DoneBatch>> unended;  // at their offsets
+  std::vector<std::pair<std::size_t, DoneBatch>> kept;
+  auto take = [&](std::size_t at, DoneBatch&& batch) {
+    if (keep(batch)) kept.emplace_back(at, std::move(batch));
+  };
+  read_more(kBlock);
+  while (taken < window.size()) {
+    Reader reader(std::string_view(window).substr(taken));
+    std::size_t start = window_at + taken;
+    bool whole = false;
     if (reader.literal("end ")) {
       std::optional<std::string_view> id = reader.word('\n');
-      DoneBatch* batch = nullptr;
-      for (DoneBatch& candidate : log.batches) {
-        if (id && candidate.id == *id) batch = &candidate;
-      }
-      if (batch != nullptr) {
-        batch->ended = true;
-        log.whole_length = reader.position();
-        continue;
+      auto batch = std::find_if(unended.begin(), unended.end(), [&](const auto& entry) { return id && entry.second.id == *id; });
+      if (batch != unended.end()) {
+        batch->second.ended = true;
+        take(batch->first, std::move(batch->second));
+        unended.erase(batch);
+        whole = true;
       }
     } else if (std::optional<DoneBatch> batch = read_batch(reader)) {
-      log.batches.push_back(std::move(*batch));
-      log.whole_length = reader.position();
+      unended.emplace_back(start, std::move(*batch));
+      whole = true;
+    }
+    if (whole) {
+      taken += reader.position();
+      log.whole_length = window_at + taken;
+      if (window.size() - taken < kBlock) read_more(kBlock);
+      continue;
+    }
+    if (reader.cut_short() && !source_ended) {
+      read_more(window.size());
       continue;
     }
     if (!reader.cut_short()) log.damage = "the record at byte " + std::to_string(start + 1) + " is not one vordesk writes";
-    log.whole_length = start;
     break;
   }
+  for (auto& [at, batch] : unended) take(at, std::move(batch));
+  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [at, batch] : kept) log.batches.push_back(std::move(batch));
   return log;
+}
+
+DoneLog parse_done_log(std::string_view bytes) {
+  std::size_t given = 0;
+  return scan_done_log(
+      [&](char* data, std::size_t size) {
+        std::size_t count = std::min(size, bytes.size() - given);
+        bytes.copy(data, count, given);
+        given += count;
+        return count;
+      },
+      [](const DoneBatch&) { return true; });
 }
 
 std::string batch_record(const DoneBatch& batch) {

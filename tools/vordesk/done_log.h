@@ -12,10 +12,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tools/vordesk/request_lines.h"
 
 namespace vordesk {
 
@@ -42,6 +45,11 @@ struct DoneLog {
   std::optional<std::string> damage;
 };
 
+// The done file's records from `source`, a block at a time: the batches
+// that `keep` wants, once it is known whether they ended, in file order.
+// Holds those, the batches without their end so far and one record.
+DoneLog scan_done_log(const ByteSource& source, const std::function<bool(const DoneBatch&)>& keep);
+// The same for bytes in memory, every batch kept.
 DoneLog parse_done_log(std::string_view bytes);
 std::string batch_record(const DoneBatch& batch);
 std::string end_record(std::string_view id);

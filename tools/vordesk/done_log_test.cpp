@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vordesk {
 namespace {
 
@@ -46,6 +48,36 @@ TEST(DoneLog, BytesOfNoRecordAreDamage) {
     EXPECT_TRUE(log.damage) << tail;
     EXPECT_EQ(log.whole_length, whole.size()) << tail;
   }
+}
+
+// Read a few bytes at a time, a record longer than the reads, one cut short
+// at the end: the same as from memory; only the batches asked for are kept.
+TEST(DoneLog, ReadInPiecesAsFromMemory) {
+  DoneBatch big{"1798131100-4", "2026-12-24T16:51:40Z", "", {{3, std::string(200000, 'x')}}, false};
+  DoneBatch never{"1798131200-5", "2026-12-24T16:53:20Z", "", {{1, "A - B -> c"}}, false};
+  std::string bytes = batch_record(sample_batch()) + end_record(sample_batch().id) + batch_record(never) +
+                      batch_record(big) + end_record(big.id);
+  bytes += batch_record(sample_batch()).substr(0, 20);
+  for (std::size_t piece : {1, 7, 65536}) {
+    std::size_t given = 0;
+    ByteSource source = [&](char* data, std::size_t size) {
+      std::size_t count = std::min({size, piece, bytes.size() - given});
+      bytes.copy(data, count, given);
+      given += count;
+      return count;
+    };
+    DoneLog log = scan_done_log(source, [](const DoneBatch& batch) { return batch.ended; });
+    EXPECT_FALSE(log.damage) << piece;
+    EXPECT_EQ(log.whole_length, bytes.size() - 20) << piece;
+    ASSERT_EQ(log.batches.size(), 2u) << piece;
+    EXPECT_EQ(log.batches[0].id, sample_batch().id);
+    EXPECT_EQ(log.batches[1].requests[0].stored, big.requests[0].stored);
+  }
+  std::vector<std::string> unended;
+  for (const DoneBatch& batch : parse_done_log(bytes).batches) {
+    if (!batch.ended) unended.push_back(batch.id);
+  }
+  EXPECT_EQ(unended, std::vector<std::string>{never.id});
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ std::string new_batch_id() {
   return std::to_string(static_cast<long long>(std::time(nullptr))) + "-" + std::to_string(getpid());
 }
 
-DoneLog readable_done_log(host::FileSystem& files, const DeskPaths& paths) {
-  return parse_done_log(read_own_file(files, paths.done_file).value_or(""));
+// The done file's length and state, holding no batch.
+DoneLog done_log_state(host::FileSystem& files, const DeskPaths& paths) {
+  return scan_done_file(files, paths.done_file, [](const DoneBatch&) { return false; });
 }
 
 DeskError damaged_journal(const DeskPaths& paths) {
@@ -81,9 +82,8 @@ std::optional<std::string> finish_journal(host::FileSystem& files, const DeskPat
     batch_id = finish_whole_file_journal(files, paths, file);
   }
   std::string sentence = "an interrupted done was finished";
-  DoneLog log = readable_done_log(files, paths);
+  DoneLog log = scan_done_file(files, paths.done_file, [&](const DoneBatch& batch) { return batch.id == batch_id; });
   for (const DoneBatch& batch : log.batches) {
-    if (batch.id != batch_id) continue;
     sentence = "the done of " + batch.time + " (" + std::to_string(batch.requests.size()) +
                " requests) had been interrupted and is finished now";
     if (!batch.ended && !log.damage) {
@@ -202,7 +202,7 @@ TakeOffResult take_off_with_scan(host::FileSystem& files, const DeskPaths& paths
   std::set<std::size_t> taken(numbers.begin(), numbers.end());
   std::optional<std::string> finished = finish_interrupted_done(files, paths);
   for (int scan = 1;; ++scan) {
-    std::size_t done_before = readable_done_log(files, paths).whole_length;
+    std::size_t done_before = done_log_state(files, paths).whole_length;
     FoundRequests found = find_requests(files, paths, taken);
     for (std::size_t number : taken) {
       if (number < 1 || number > found.count) {
@@ -218,7 +218,7 @@ TakeOffResult take_off_with_scan(host::FileSystem& files, const DeskPaths& paths
       finished = more;
       continue;
     }
-    DoneLog log = readable_done_log(files, paths);
+    DoneLog log = done_log_state(files, paths);
     if (log.damage) {
       throw DeskError(kCannotWrite, "the done file " + paths.done_file + " is damaged: " + *log.damage +
                                         "; vordesk adds nothing to it until it is repaired or moved away");

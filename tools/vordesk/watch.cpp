@@ -58,11 +58,17 @@ std::string done_file_from(host::FileSystem& files, const std::string& path, std
 // The requests taken off by the dones carried out since the last look.
 void take_in_dones(host::FileSystem& files, const DeskPaths& paths, Watched& watched, bool first,
                    std::vector<Report>& reports, const WatchReports& notes) {
+  if (first) {
+    DoneLog log = scan_done_file(files, paths.done_file, [](const DoneBatch&) { return false; });
+    if (log.damage) notes.note(paths.done_file + ": " + *log.damage + "; watch reads no further in it");
+    watched.done_at = log.whole_length;
+    return;
+  }
+  // Only what came since the last look: the records of a few dones.
   std::size_t from = watched.done_at;
   DoneLog log = parse_done_log(done_file_from(files, paths.done_file, from));
   if (log.damage) notes.note(paths.done_file + ": " + *log.damage + "; watch reads no further in it");
   watched.done_at = from + log.whole_length;
-  if (first) return;
   for (const DoneBatch& batch : log.batches) {
     // Under the readers' lock no done is under way: a batch without its end
     // was cut off before it changed the request file.
