@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "host/frame.h"
+#include "host/pc_colours.h"
 #include "host/render_moves.h"
 #include "host/render_pen.h"
 
@@ -21,10 +22,10 @@ struct CellLook {
   std::uint8_t attribute = 0;
   bool operator==(const CellLook&) const = default;
   bool blank() const { return glyph == ' '; }
-  int background() const { return (attribute >> 4) & 7; }
+  int background() const { return attribute_background(attribute); }
 };
 
-constexpr CellLook blank_look(int pc_background) { return {' ', static_cast<std::uint8_t>((pc_background & 7) << 4)}; }
+constexpr CellLook blank_look(int pc_background) { return {' ', make_attribute(0, pc_background, false)}; }
 
 // A cell whose look is not known: erased to the terminal's default
 // background, which is no PC colour. No frame ever wants it (no cell byte

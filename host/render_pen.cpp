@@ -2,22 +2,16 @@
 // the needed ones when that is shorter or the only way.
 #include "host/render_pen.h"
 
-#include <array>
+#include "host/pc_colours.h"
 
 namespace host {
 
 namespace {
 
-// PC palette index (0..7) to ANSI colour number: blue and red swap places,
-// and so do cyan and brown.
-constexpr std::array<int, 8> kAnsiFromPc = {0, 4, 2, 6, 1, 5, 3, 7};
-
 void add_parameter(std::string& sequence, int value) {
   if (!sequence.empty()) sequence += ';';
   sequence += std::to_string(value);
 }
-
-int foreground_parameter(int colour) { return colour < 8 ? 30 + colour : 90 + colour - 8; }
 
 bool differs(int wanted, int current) { return wanted >= 0 && wanted != current; }
 bool differs(int wanted, bool current) { return wanted >= 0 && (wanted == 1) != current; }
@@ -29,34 +23,34 @@ std::optional<std::string> incremental(const Pen& pen, const PenNeed& need, Colo
   std::string parameters;
   if (differs(need.bold, pen.bold)) {
     if (need.bold == 1) {
-      add_parameter(parameters, 1);
+      add_parameter(parameters, kSgrBold);
     } else if (style == ColourStyle::Sixteen) {
-      add_parameter(parameters, 22);
+      add_parameter(parameters, kSgrBoldOff);
     } else {
       return std::nullopt;
     }
   }
   if (differs(need.blink, pen.blink)) {
     if (need.blink == 1) {
-      add_parameter(parameters, 5);
+      add_parameter(parameters, kSgrBlink);
     } else if (style == ColourStyle::Sixteen) {
-      add_parameter(parameters, 25);
+      add_parameter(parameters, kSgrBlinkOff);
     } else {
       return std::nullopt;
     }
   }
-  if (differs(need.foreground, pen.foreground)) add_parameter(parameters, foreground_parameter(need.foreground));
-  if (differs(need.background, pen.background)) add_parameter(parameters, 40 + need.background);
+  if (differs(need.foreground, pen.foreground)) add_parameter(parameters, sgr_foreground(need.foreground));
+  if (differs(need.background, pen.background)) add_parameter(parameters, sgr_background(need.background));
   return parameters;
 }
 
 // A reset, then everything the need names that a reset does not give.
 std::string after_reset(const PenNeed& need) {
   std::string parameters = "0";
-  if (need.bold == 1) add_parameter(parameters, 1);
-  if (need.blink == 1) add_parameter(parameters, 5);
-  if (need.foreground >= 0) add_parameter(parameters, foreground_parameter(need.foreground));
-  if (need.background >= 0) add_parameter(parameters, 40 + need.background);
+  if (need.bold == 1) add_parameter(parameters, kSgrBold);
+  if (need.blink == 1) add_parameter(parameters, kSgrBlink);
+  if (need.foreground >= 0) add_parameter(parameters, sgr_foreground(need.foreground));
+  if (need.background >= 0) add_parameter(parameters, sgr_background(need.background));
   return parameters;
 }
 
@@ -69,19 +63,17 @@ void take(T& field, int wanted) {
 
 PenNeed pen_need(std::uint8_t attribute, bool blank, ColourStyle style) {
   PenNeed need;
-  need.background = kAnsiFromPc[(attribute >> 4) & 7];
+  need.background = ansi_from_pc(attribute_background(attribute));
   if (blank) return need;
-  int foreground = attribute & 15;
-  int ansi = kAnsiFromPc[foreground & 7];
-  bool bright = foreground >= 8;
+  int foreground = ansi_from_pc(attribute_foreground(attribute));
   if (style == ColourStyle::Sixteen) {
-    need.foreground = ansi + (bright ? 8 : 0);
+    need.foreground = foreground;
     need.bold = 0;
   } else {
-    need.foreground = ansi;
-    need.bold = bright ? 1 : 0;
+    need.foreground = foreground & 7;
+    need.bold = is_bright(foreground) ? 1 : 0;
   }
-  need.blink = (attribute & 0x80) != 0 ? 1 : 0;
+  need.blink = attribute_blinks(attribute) ? 1 : 0;
   return need;
 }
 

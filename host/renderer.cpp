@@ -140,7 +140,7 @@ CellLooks Renderer::looks_of(const Frame& frame, const ScreenView& view) const {
       std::uint8_t glyph = glyphs_.look(frame.cells[static_cast<std::size_t>(source)]);
       std::uint8_t attribute = frame.cells[static_cast<std::size_t>(source + 1)];
       looks[static_cast<std::size_t>(look_index(row, column))] =
-          glyph == ' ' ? blank_look((attribute >> 4) & 7) : CellLook{glyph, attribute};
+          glyph == ' ' ? blank_look(attribute_background(attribute)) : CellLook{glyph, attribute};
     }
   }
   return looks;
