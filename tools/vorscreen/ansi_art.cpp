@@ -9,6 +9,8 @@
 #include <array>
 #include <vector>
 
+#include "host/pc_colours.h"
+
 namespace vorscreen {
 
 namespace {
@@ -17,8 +19,11 @@ constexpr char kEscape = 0x1B;
 constexpr int kLargestParameter = 9999;  // larger numbers mean "as far as it goes"
 constexpr int kTabWidth = 8;
 
-// ANSI numbers colours red = 1, blue = 4; the PC blue = 1, red = 4.
-constexpr int pc_colour(int ansi) { return ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2); }
+using host::kSgrBackground;
+using host::kSgrBrightBackground;
+using host::kSgrBrightForeground;
+using host::kSgrForeground;
+using host::pc_from_ansi;
 
 struct Parameters {
   std::vector<int> values;  // an empty field is -1
@@ -52,12 +57,15 @@ constexpr SgrRule kSgrRules[] = {
     {25, 25, [](Rendition& r, int) { r.blink = false; }},
     {7, 7, [](Rendition& r, int) { r.reverse = true; }},
     {27, 27, [](Rendition& r, int) { r.reverse = false; }},
-    {30, 37, [](Rendition& r, int code) { r.foreground = pc_colour(code - 30); }},
+    {kSgrForeground, kSgrForeground + 7, [](Rendition& r, int code) { r.foreground = pc_from_ansi(code - kSgrForeground); }},
     {39, 39, [](Rendition& r, int) { r.foreground = 7; }},
-    {40, 47, [](Rendition& r, int code) { r.background = pc_colour(code - 40), r.bright_background = false; }},
+    {kSgrBackground, kSgrBackground + 7,
+     [](Rendition& r, int code) { r.background = pc_from_ansi(code - kSgrBackground), r.bright_background = false; }},
     {49, 49, [](Rendition& r, int) { r.background = 0, r.bright_background = false; }},
-    {90, 97, [](Rendition& r, int code) { r.foreground = pc_colour(code - 90) | 8; }},
-    {100, 107, [](Rendition& r, int code) { r.background = pc_colour(code - 100), r.bright_background = true; }},
+    {kSgrBrightForeground, kSgrBrightForeground + 7,
+     [](Rendition& r, int code) { r.foreground = pc_from_ansi(code - kSgrBrightForeground) | host::kBrightColours; }},
+    {kSgrBrightBackground, kSgrBrightBackground + 7,
+     [](Rendition& r, int code) { r.background = pc_from_ansi(code - kSgrBrightBackground), r.bright_background = true; }},
 };
 
 // ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM): a string follows, up
@@ -243,14 +251,15 @@ bool Canvas::bright_background() const {
 // programs show as blinking: it is written in its normal shade.
 std::uint8_t Canvas::attribute() const {
   const Rendition& r = rendition_;
-  int foreground = r.foreground | (r.bold ? 8 : 0);
+  int bold = r.bold ? host::kBrightColours : 0;
+  int foreground = r.foreground | bold;
   int background = r.background;
   if (r.reverse) {
     background = foreground & 7;
-    foreground = r.background | (r.bold ? 8 : 0);
+    foreground = r.background | bold;
   }
   bool blink_bit = r.blink && options_.sgr5 == BlinkMeaning::Blink;
-  return static_cast<std::uint8_t>((blink_bit ? 0x80 : 0) | (background << 4) | foreground);
+  return host::make_attribute(foreground, background, blink_bit);
 }
 
 void Canvas::erase_display(const Parameters& p) {
@@ -284,9 +293,9 @@ void Canvas::select_graphic_rendition(const Parameters& p) {
       // colours are the palette; other colours are skipped.
       int form = p.values[i + 1];
       int index = form == 5 && i + 2 < p.values.size() ? p.values[i + 2] : -1;
-      if (index >= 0 && index < 16 && code == 38) rendition_.foreground = pc_colour(index & 7) | (index & 8);
+      if (index >= 0 && index < 16 && code == 38) rendition_.foreground = pc_from_ansi(index);
       if (index >= 0 && index < 16 && code == 48) {
-        rendition_.background = pc_colour(index & 7), rendition_.bright_background = (index & 8) != 0;
+        rendition_.background = pc_from_ansi(index & 7), rendition_.bright_background = host::is_bright(index);
       }
       i += form == 5 ? 2 : form == 2 ? 4 : 1;
       continue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "host/pc_colours.h"
 #include "tools/vorscreen/tool_error.h"
 
 namespace vorscreen {
@@ -15,7 +16,7 @@ constexpr std::array<std::string_view, 16> kNames = {
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white",
 };
 
-constexpr int kBackgrounds = 8;  // bits 4 to 6 of the attribute byte
+constexpr int kBackgrounds = host::kBrightColours;  // bits 4 to 6 of the attribute byte: no bright half
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -97,12 +98,13 @@ std::uint8_t parse_colour_phrase(std::string_view phrase) {
     ++at;
   }
   if (at < words.size()) throw ToolError("'" + words[at] + "' is not understood here; write FOREGROUND on BACKGROUND, blinking");
-  return static_cast<std::uint8_t>((blinking ? 0x80 : 0) | (background << 4) | *foreground);
+  return host::make_attribute(*foreground, background, blinking);
 }
 
 std::string colour_phrase(std::uint8_t attribute) {
-  std::string phrase = std::string(kNames[attribute & 15]) + " on " + std::string(kNames[(attribute >> 4) & 7]);
-  if (attribute & 0x80) phrase += ", blinking";
+  std::string phrase = std::string(kNames[host::attribute_foreground(attribute)]) + " on " +
+                       std::string(kNames[host::attribute_background(attribute)]);
+  if (host::attribute_blinks(attribute)) phrase += ", blinking";
   return phrase;
 }
 

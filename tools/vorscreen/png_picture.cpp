@@ -5,13 +5,12 @@
 #include <ansilove.h>
 #include <sys/mman.h>
 
+#include "host/pc_colours.h"
 #include "tools/vorscreen/tool_error.h"
 
 namespace vorscreen {
 
 namespace {
-
-constexpr std::uint8_t kBlinkBit = 0x80;
 
 // The programs show the blink bit as blinking text on the background's
 // normal shade, never as a bright background. A still picture shows the
@@ -19,7 +18,9 @@ constexpr std::uint8_t kBlinkBit = 0x80;
 // iCE colours would otherwise draw black under it as dark grey.
 host::Cells cells_as_pictured(const Screen& screen) {
   host::Cells cells = screen.cells;
-  for (std::size_t attribute = 1; attribute < cells.size(); attribute += 2) cells[attribute] &= ~kBlinkBit;
+  for (std::size_t attribute = 1; attribute < cells.size(); attribute += 2) {
+    cells[attribute] &= static_cast<std::uint8_t>(~host::kBlinkBit);
+  }
   return cells;
 }
 

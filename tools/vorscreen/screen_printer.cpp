@@ -3,13 +3,11 @@
 #include "tools/vorscreen/screen_printer.h"
 
 #include "host/cp437.h"
+#include "host/pc_colours.h"
 
 namespace vorscreen {
 
 namespace {
-
-// PC blue = 1, red = 4; ANSI red = 1, blue = 4.
-constexpr int ansi_colour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
 
 bool is_blank(std::uint8_t character) { return character == ' ' || character == 0; }
 
@@ -17,20 +15,22 @@ bool is_blank(std::uint8_t character) { return character == ' ' || character == 
 int visible_width(const Screen& screen, int row, bool colours_count) {
   int width = kColumns;
   while (width > 0 && is_blank(screen.character(row, width)) &&
-         (!colours_count || (screen.attribute(row, width) & 0x70) == 0)) {
+         (!colours_count || host::attribute_background(screen.attribute(row, width)) == 0)) {
     --width;
   }
   return width;
 }
 
 std::string sgr(std::uint8_t attribute, GlyphEncoding encoding) {
-  int foreground = attribute & 15;
+  // An .ANS file's readers take bold for the bright half of the palette.
+  int foreground = host::ansi_from_pc(host::attribute_foreground(attribute));
+  bool bold = encoding == GlyphEncoding::Cp437 && host::is_bright(foreground);
+  if (bold) foreground &= 7;
   std::string out = "\x1b[0";
-  if (foreground >= 8 && encoding == GlyphEncoding::Cp437) out += ";1";
-  if (attribute & 0x80) out += ";5";
-  int base = foreground >= 8 && encoding == GlyphEncoding::Utf8 ? 90 : 30;
-  out += ";" + std::to_string(base + ansi_colour(foreground & 7));
-  out += ";" + std::to_string(40 + ansi_colour((attribute >> 4) & 7));
+  if (bold) out += ";" + std::to_string(host::kSgrBold);
+  if (host::attribute_blinks(attribute)) out += ";" + std::to_string(host::kSgrBlink);
+  out += ";" + std::to_string(host::sgr_foreground(foreground));
+  out += ";" + std::to_string(host::sgr_background(host::ansi_from_pc(host::attribute_background(attribute))));
   return out + "m";
 }
 
