@@ -47,12 +47,10 @@
 
 #include "bench/grid_file.h"
 #include "host/cp437.h"
+#include "host/pc_colours.h"
 #include "host/render_glyphs.h"
 
 namespace {
-
-// PC palette index (0..7) to ANSI colour number, as the programs map it.
-constexpr std::array<short, 8> kAnsiFromPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Written straight after each refresh; ncurses never writes an APC string,
 // so what comes before it is exactly what ncurses wrote.
@@ -61,15 +59,15 @@ constexpr std::string_view kSyncMark = "\x1b_vor-bench-sync\x1b\\";
 // Set once at start: the CP437 run's 8 colours take bold for bright.
 bool g_cp437 = false;
 
-short ansi_foreground(int pc) {
-  return static_cast<short>(kAnsiFromPc[static_cast<std::size_t>(pc & 7)] + (g_cp437 ? 0 : (pc & 8)));
-}
-short ansi_background(int pc) { return kAnsiFromPc[static_cast<std::size_t>(pc & 7)]; }
+short ansi_foreground(int pc) { return static_cast<short>(host::ansi_from_pc(g_cp437 ? pc & 7 : pc)); }
+short ansi_background(int pc) { return static_cast<short>(host::ansi_from_pc(pc & 7)); }
 // One colour pair for each PC foreground and background; with 8 colours
 // (ansi: 64 pairs) one for each of the 8 foregrounds, pair 0 black on black.
 short pair_of(std::uint8_t attribute) {
-  if (g_cp437) return static_cast<short>(((attribute >> 4) & 7) * 8 + (attribute & 7));
-  return static_cast<short>(1 + ((attribute >> 4) & 7) * 16 + (attribute & 15));
+  int background = host::attribute_background(attribute);
+  int foreground = host::attribute_foreground(attribute);
+  if (g_cp437) return static_cast<short>(background * 8 + (foreground & 7));
+  return static_cast<short>(1 + background * 16 + foreground);
 }
 
 // Reads the terminal side in a thread of its own, so that ncurses never
@@ -149,19 +147,19 @@ std::uint8_t commonest_blank(const host::Frame& grid) {
   std::array<int, 8> counts{};
   for (int i = 0; i < host::kRows * host::kColumns; ++i) {
     std::uint8_t character = grid.cells[static_cast<std::size_t>(2 * i)];
-    if (character == ' ' || character == 0) ++counts[(grid.cells[static_cast<std::size_t>(2 * i + 1)] >> 4) & 7];
+    if (character == ' ' || character == 0) ++counts[host::attribute_background(grid.cells[static_cast<std::size_t>(2 * i + 1)])];
   }
   int background = 0;
   for (int b = 1; b < 8; ++b) {
     if (counts[static_cast<std::size_t>(b)] > counts[static_cast<std::size_t>(background)]) background = b;
   }
-  return static_cast<std::uint8_t>(background << 4 | 7);
+  return host::make_attribute(7, background, false);
 }
 
 cchar_t cell_of(std::uint8_t character, std::uint8_t attribute) {
   wchar_t text[2] = {static_cast<wchar_t>(host::cp437_glyph(character)), 0};
-  attr_t attributes = (attribute & 0x80) != 0 ? A_BLINK : A_NORMAL;
-  if (g_cp437 && (attribute & 8) != 0) attributes |= A_BOLD;
+  attr_t attributes = host::attribute_blinks(attribute) ? A_BLINK : A_NORMAL;
+  if (g_cp437 && host::is_bright(host::attribute_foreground(attribute))) attributes |= A_BOLD;
   cchar_t cell{};
   setcchar(&cell, text, attributes, pair_of(attribute), nullptr);
   return cell;
@@ -170,8 +168,8 @@ cchar_t cell_of(std::uint8_t character, std::uint8_t attribute) {
 // A CP437 byte as ncurses is to send it: itself, with its colours.
 chtype narrow_cell_of(std::uint8_t character, std::uint8_t attribute) {
   chtype cell = host::cp437_stand_in(character) | COLOR_PAIR(pair_of(attribute));
-  if ((attribute & 0x80) != 0) cell |= A_BLINK;
-  if ((attribute & 8) != 0) cell |= A_BOLD;
+  if (host::attribute_blinks(attribute)) cell |= A_BLINK;
+  if (host::is_bright(host::attribute_foreground(attribute))) cell |= A_BOLD;
   return cell;
 }
 
@@ -237,7 +235,7 @@ int run(const std::string& grids_path, const char* bytes_path, bool default_back
     if (g_cp437) assume_default_colors(0, 0);
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < 16; ++foreground) {
-        auto attribute = static_cast<std::uint8_t>(background << 4 | foreground);
+        std::uint8_t attribute = host::make_attribute(foreground, background, false);
         init_pair(pair_of(attribute), ansi_foreground(foreground), ansi_background(background));
       }
     }

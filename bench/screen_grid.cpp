@@ -9,13 +9,11 @@
 #include <stdexcept>
 
 #include "host/cp437.h"
+#include "host/pc_colours.h"
 
 namespace bench {
 
 namespace {
-
-// ANSI colour number (0..7) to PC palette index: red and blue swap places.
-constexpr std::array<int, 8> kPcFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A cell as the terminal shows it; colour -1 when the terminal's default.
 void put_cell(host::Frame& grid, int row, int column, char32_t character, int foreground, int background,
@@ -26,13 +24,12 @@ void put_cell(host::Frame& grid, int row, int column, char32_t character, int fo
   // The terminal's default colours stand for light grey on black.
   int fg = foreground < 0 ? 7 : foreground;
   int bg = background < 0 ? 0 : background & 7;
-  grid.cells[static_cast<std::size_t>(index + 1)] = static_cast<std::uint8_t>((blink ? 0x80 : 0) | bg << 4 | fg);
+  grid.cells[static_cast<std::size_t>(index + 1)] = host::make_attribute(fg, bg, blink);
 }
 
 int pc_colour(const VTermColor& colour, bool is_default) {
   if (is_default || !VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return -1;
-  int ansi = colour.indexed.idx;
-  return kPcFromAnsi[static_cast<std::size_t>(ansi & 7)] | (ansi & 8);
+  return host::pc_from_ansi(colour.indexed.idx);
 }
 
 bool blank(std::uint8_t character) { return character == ' ' || character == 0; }
@@ -155,7 +152,8 @@ std::string grid_differences(const host::Frame& shown, const host::Frame& wanted
     for (int column = 1; column <= host::kColumns; ++column) {
       std::uint8_t a = shown.character(row, column);
       std::uint8_t b = wanted.character(row, column);
-      bool same = blank(a) && blank(b) ? ((shown.attribute(row, column) ^ wanted.attribute(row, column)) & 0x70) == 0
+      bool same = blank(a) && blank(b) ? host::attribute_background(shown.attribute(row, column)) ==
+                                               host::attribute_background(wanted.attribute(row, column))
                                        : a == b && shown.attribute(row, column) == wanted.attribute(row, column);
       if (!same && count++ < 5) {
         out << "row " << row << " column " << column << ": shows " << int{a} << "/" << int{shown.attribute(row, column)}

@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "host/cp437.h"
+#include "host/pc_colours.h"
 
 namespace host {
 namespace {
-
-// ANSI colour number to PC palette index.
-constexpr std::array<int, 8> kPcFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
 const TerminalProfile kCp437 = ansi_bbs_profile("");
@@ -172,7 +170,7 @@ int pc_colour(const VTermColor& colour) {
       colour.indexed.idx > 15) {
     return -1;  // the terminal's default or no PC colour: never right
   }
-  return kPcFromAnsi[colour.indexed.idx & 7] | (colour.indexed.idx & 8);
+  return pc_from_ansi(colour.indexed.idx);
 }
 
 // Every difference between what the terminal shows and the part of the
@@ -200,7 +198,7 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
         int frame_column = column + view.left - 1;
         wanted = expected_glyph(frame.character(frame_row, frame_column), encoding);
         attribute = frame.attribute(frame_row, frame_column);
-        bad = shown != wanted || background != ((attribute >> 4) & 7);
+        bad = shown != wanted || background != attribute_background(static_cast<std::uint8_t>(attribute));
         if (!blank_glyph(wanted)) {
           int foreground = pc_colour(cell.fg);
           if (!profile.bright_by_bold) {
@@ -209,7 +207,8 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
             // Bright is bold on 30..37; 90..97 are not for 8-colour terminals.
             foreground = foreground >= 8 ? -1 : foreground | (cell.attrs.bold != 0 ? 8 : 0);
           }
-          bad = bad || foreground != (attribute & 15) || (cell.attrs.blink != 0) != ((attribute & 0x80) != 0);
+          auto pc = static_cast<std::uint8_t>(attribute);
+          bad = bad || foreground != attribute_foreground(pc) || (cell.attrs.blink != 0) != attribute_blinks(pc);
         }
       }
       if (bad && reported++ < 8) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pc_colours.h"
 #include "host/test_directory.h"
 #include "tests/support/pipe_run.h"
 #include "tests/support/terminal_harness.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kFieldRow = 13;
 constexpr std::string_view kFilePrompt = " File Name: ";
-constexpr std::array<int, 8> kPcFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // A cell as the eye sees it: bold on one of the 8 colours is its bright
 // half, and a blank shows only its background.
@@ -59,7 +59,7 @@ int pc_colour(const VTermColor& colour) {
       colour.indexed.idx > 15) {
     return kNoPcColour;
   }
-  return kPcFromAnsi[colour.indexed.idx & 7] | (colour.indexed.idx & 8);
+  return host::pc_from_ansi(colour.indexed.idx);
 }
 
 // The cells of `rows` (lines of text with SGR sequences, as tmux captures a

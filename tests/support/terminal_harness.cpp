@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "host/cp437.h"
+#include "host/pc_colours.h"
 
 namespace e2e {
 
@@ -19,13 +20,9 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// ANSI colour number (0..7) to PC palette index: red and blue swap places.
-constexpr std::array<int, 8> kPcFromAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
 int pc_colour(const VTermColor& colour, bool is_default) {
   if (is_default || !VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return kNoPcColour;
-  int ansi = colour.indexed.idx;
-  return kPcFromAnsi[static_cast<std::size_t>(ansi & 7)] | (ansi & 8);
+  return host::pc_from_ansi(colour.indexed.idx);
 }
 
 // What libvterm is given: in CP437 mode the bytes from 128 up become their
