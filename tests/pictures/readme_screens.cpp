@@ -12,9 +12,10 @@
 #include "common/request_file.h"
 #include "entry/form_layout.h"
 #include "host/cp437.h"
-#include "listing/list_layout.h"
+#include "host/pc_colours.h"
 #include "tests/support/bbs_home.h"
 #include "tests/support/terminal_harness.h"
+#include "tools/vorscreen/program_images.h"
 
 namespace pictures {
 
@@ -37,7 +38,7 @@ std::string demo_image(const std::string& name) {
 
 // A BBS home whose screen directory holds the demo's images.
 void copy_demo_screens(const e2e::BbsHome& home) {
-  for (std::string_view name : {entry::kDutchFormImage, entry::kEnglishFormImage, listing::kHeaderImage}) {
+  for (std::string_view name : vorscreen::kProgramImages) {
     home.write_screen(std::string(name), demo_image(std::string(name)));
   }
 }
@@ -50,7 +51,7 @@ host::Cells cells_shown(const e2e::TerminalHarness& terminal) {
       int foreground = cell.foreground == e2e::kNoPcColour ? kLightGrey : cell.foreground;
       int background = cell.background == e2e::kNoPcColour ? kBlack : cell.background;
       frame.character(row, column) = host::cp437_from_unicode(cell.character).value_or('?');
-      frame.attribute(row, column) = static_cast<std::uint8_t>((cell.blink ? 0x80 : 0) | (background << 4) | foreground);
+      frame.attribute(row, column) = host::make_attribute(foreground, background, cell.blink);
     }
   }
   return frame.cells;

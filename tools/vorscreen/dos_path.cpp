@@ -5,6 +5,7 @@
 
 #include "console/file_names.h"
 #include "host/dos_path.h"
+#include "tools/vorscreen/program_images.h"
 
 #include <system_error>
 #include <vector>
@@ -48,17 +49,17 @@ std::optional<std::string> dos_path_problem(std::string_view directory) {
   if (directory.empty() || directory.front() != '/') return "it is not an absolute path";
   // The verdict is the programs' own name rules; what follows only explains
   // a refusal in words.
-  std::string longest_image_path = std::string(directory) + "/ENTRFRNL.BSV";
+  std::string longest_image_path = std::string(directory) + "/" + std::string(kLongestImageName);
   if (console::normalise_file_name(longest_image_path, std::nullopt).error == 0) return std::nullopt;
   if (auto problem = character_problem(directory)) return problem;
   for (std::string_view part : components(directory)) {
     if (auto problem = component_problem(part)) return problem;
   }
-  std::size_t longest = kDriveBytes + directory.size() + 1 + kLongestImageName;
+  std::size_t longest = kDriveBytes + directory.size() + 1 + kLongestImageName.size();
   if (longest > console::kLongestNormalisedName) {
     return "it is " + std::to_string(directory.size()) + " characters long; the programs take names of at most " +
            std::to_string(console::kLongestNormalisedName) + " characters with the drive and the image's name, so the directory may have at most " +
-           std::to_string(console::kLongestNormalisedName - kDriveBytes - 1 - kLongestImageName);
+           std::to_string(console::kLongestNormalisedName - kDriveBytes - 1 - kLongestImageName.size());
   }
   return "the programs' file-name rules refuse it";
 }

@@ -3,16 +3,12 @@
 // refuse some characters and look every component up ignoring case.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace vorscreen {
-
-// The longest name the programs put after the screen directory ("EntrFrNL.bsv").
-constexpr std::size_t kLongestImageName = 12;
 
 // What the programs' file-name rules refuse in the absolute path
 // `directory` (no trailing "/"), or nothing when they accept it.

@@ -7,6 +7,7 @@
 #include "entry/form_layout.h"
 #include "host/ascii_case.h"
 #include "listing/list_layout.h"
+#include "tools/vorscreen/program_images.h"
 
 namespace vorscreen {
 
@@ -56,8 +57,9 @@ std::vector<PrintedRow> rows_printed_over(std::string_view file_name) {
 }
 
 std::string program_image_names() {
-  return std::string(entry::kDutchFormImage) + ", " + std::string(entry::kEnglishFormImage) + ", " +
-         std::string(listing::kHeaderImage);
+  std::string names;
+  for (std::string_view name : kProgramImages) names += std::string(names.empty() ? "" : ", ") + std::string(name);
+  return names;
 }
 
 std::optional<TextRun> text_on_row(const Screen& screen, int row) {
