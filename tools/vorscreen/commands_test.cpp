@@ -207,7 +207,7 @@ TEST_F(Commands, PrintShowAndDecompileUseTheLoadedScreen) {
   std::string first_row = "\x1b[0;93;44mHi\x1b[0;37;40m ☺\x1b[0m\n";
   EXPECT_EQ(out_.str().substr(0, first_row.size()), first_row);
   EXPECT_EQ(run({"print", "--ansi", "--cp437", path("form.bsv")}), kSuccess);
-  first_row = "\x1b[0;1;33;44mHi\x1b[0;37;40m .\x1b[0m\r\n";
+  first_row = "\x1b[0;1;33;44mHi\x1b[0;37;40m o\x1b[0m\r\n";  // ☺ as the doors send it
   EXPECT_EQ(out_.str().substr(0, first_row.size()), first_row);
 
   EXPECT_EQ(run({"show", path("form.bsv")}), kSuccess);

@@ -1,9 +1,10 @@
 // Printing a screen. A cell byte never reaches the output as a control
-// character: in CP437 the bytes 0 to 31 and 127 become stand-ins.
+// character: its glyph is the one the programs send (host/render_glyphs.h).
 #include "tools/vorscreen/screen_printer.h"
 
 #include "host/cp437.h"
 #include "host/pc_colours.h"
+#include "host/render_glyphs.h"
 
 namespace vorscreen {
 
@@ -21,10 +22,10 @@ int visible_width(const Screen& screen, int row, bool colours_count) {
   return width;
 }
 
-std::string sgr(std::uint8_t attribute, GlyphEncoding encoding) {
+std::string sgr(std::uint8_t attribute, host::Encoding encoding) {
   // An .ANS file's readers take bold for the bright half of the palette.
   int foreground = host::ansi_from_pc(host::attribute_foreground(attribute));
-  bool bold = encoding == GlyphEncoding::Cp437 && host::is_bright(foreground);
+  bool bold = encoding == host::Encoding::Cp437 && host::is_bright(foreground);
   if (bold) foreground &= 7;
   std::string out = "\x1b[0";
   if (bold) out += ";" + std::to_string(host::kSgrBold);
@@ -34,21 +35,12 @@ std::string sgr(std::uint8_t attribute, GlyphEncoding encoding) {
   return out + "m";
 }
 
-void put_glyph(std::string& out, std::uint8_t character, GlyphEncoding encoding) {
-  if (encoding == GlyphEncoding::Utf8) {
-    out += host::cp437_utf8(character);
-  } else if (character < 32 || character == 127) {
-    out += character == 0 ? ' ' : '.';
-  } else {
-    out += static_cast<char>(character);
-  }
-}
-
 }  // namespace
 
-std::string screen_as_ansi(const Screen& screen, GlyphEncoding encoding) {
+std::string screen_as_ansi(const Screen& screen, host::Encoding encoding) {
+  const host::GlyphTable glyphs(encoding);
   std::string out;
-  std::string_view line_end = encoding == GlyphEncoding::Utf8 ? "\n" : "\r\n";
+  std::string_view line_end = encoding == host::Encoding::Utf8 ? "\n" : "\r\n";
   for (int row = 1; row <= kRows; ++row) {
     int width = visible_width(screen, row, true);
     int current = -1;
@@ -56,7 +48,7 @@ std::string screen_as_ansi(const Screen& screen, GlyphEncoding encoding) {
       std::uint8_t attribute = screen.attribute(row, column);
       if (attribute != current) out += sgr(attribute, encoding);
       current = attribute;
-      put_glyph(out, screen.character(row, column), encoding);
+      out += glyphs.bytes(glyphs.look(screen.character(row, column)));
     }
     out += "\x1b[0m";
     out += line_end;
