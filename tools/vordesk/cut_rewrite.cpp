@@ -305,7 +305,8 @@ std::optional<CutJournal> read_cut_journal(host::FileSystem& files, const std::s
   for (std::size_t index = 0; index < (*sizes)[2]; ++index) {
     std::optional<std::string> line = in.line(200);
     std::optional<std::vector<std::size_t>> range = line ? numbers_after(*line, "cut ", 2) : std::nullopt;
-    if (!range || (*range)[0] < end || (*range)[1] == 0 || (*range)[1] > journal.plan.length - (*range)[0]) {
+    if (!range || (*range)[0] < end || (*range)[0] > journal.plan.length || (*range)[1] == 0 ||
+        (*range)[1] > journal.plan.length - (*range)[0]) {
       return std::nullopt;
     }
     journal.plan.cuts.push_back({(*range)[0], (*range)[1]});
