@@ -90,6 +90,24 @@ TEST(DeskWatch, ASlowCommandMissesNothingAcrossDones) {
   EXPECT_EQ(static_cast<std::size_t>(std::count(ran.begin(), ran.end(), '\n')) - last, 30u) << ran;
 }
 
+// A file grown by many requests at once (a sysop's copy) is reported a part
+// at a time, each request once and in order.
+TEST(DeskWatch, ManyRequestsAtOnceAreEachReportedOnce) {
+  BbsHome home;
+  home.write_request_bytes("");
+  RunningWatch watch(home, {});
+  ASSERT_TRUE(watch.wait_until_watching()) << watch.error_output();
+  std::string many;
+  std::string expected;
+  for (int n = 1; n <= 2500; ++n) {
+    many += "Jan - F" + std::to_string(n) + ".ZIP -> x\r\n";
+    expected += std::to_string(n) + "\tJan\tF" + std::to_string(n) + ".ZIP\tx\n";
+  }
+  append_bytes(home, many);
+  ASSERT_TRUE(watch.wait_for_output("2500\tJan\tF2500.ZIP\tx\n")) << watch.output().size();
+  EXPECT_EQ(watch.output(), expected);
+}
+
 TEST(DeskWatch, ExecGetsHostileTextAsData) {
   BbsHome home;
   home.write_request_bytes("Old - OLD.ZIP -> there before\r\n");

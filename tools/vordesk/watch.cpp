@@ -32,6 +32,7 @@ struct Watched {
   std::size_t done_at = 0;
   bool find_known_end = true;  // the known lines moved or are not counted yet
   bool told_of_journal = false;
+  bool more = false;  // the last look stopped before the file's end
 };
 
 struct Report {
@@ -84,6 +85,7 @@ void take_in_dones(host::FileSystem& files, const DeskPaths& paths, Watched& wat
 // last. The first look only counts.
 std::vector<Report> look(host::FileSystem& files, const DeskPaths& paths, Watched& watched, bool first,
                          const WatchReports& notes) {
+  watched.more = false;
   // Found again each time: a missing file may be created in any spelling.
   DeskPaths now = paths;
   now.request_file = files.host_path_for(paths.request_file);
@@ -121,11 +123,18 @@ std::vector<Report> look(host::FileSystem& files, const DeskPaths& paths, Watche
   }
   RequestLineReader reader = request_file_lines(files, *file, path, watched.known_end, BlockLocks::CallerHolds);
   // Only lines with their line end: one still being written is not a request yet.
+  // A look holds at most this many, so that a file grown by many requests at
+  // once is reported a part at a time, not held.
+  constexpr std::size_t kMostPerLook = 1000;
   while (reader.next(line) && line.end_length > 0) {
     ++watched.known;
     watched.known_end = line.end_offset();
     // Numbered as list numbers them.
     reports.push_back({watched.known, line});
+    if (reports.size() >= kMostPerLook) {
+      watched.more = true;
+      break;
+    }
   }
   return reports;
 }
@@ -174,7 +183,9 @@ void watch_requests(host::FileSystem& files, const DeskPaths& paths, const Watch
     if (!changed) continue;
     // Reported once the lock is let go: a slow command keeps no caller out,
     // and what comes meanwhile is found at the next look.
-    for (const Report& report : look(files, paths, watched, false, reports)) reports.request(report.number, report.line);
+    do {
+      for (const Report& report : look(files, paths, watched, false, reports)) reports.request(report.number, report.line);
+    } while (watched.more);
   }
 }
 
