@@ -64,15 +64,9 @@ std::string failure_text(const console::FileFailure& failure) {
   text += ' ';
   text += failure.path;
   text += ": ";
-  const char* description = failure.host_error != 0 ? strerrordesc_np(failure.host_error) : nullptr;
-  if (failure.host_error == 0) {
-    text += "fewer bytes written than given";
-  } else if (description != nullptr) {
-    text += description;
-  } else {
-    text += "error " + std::to_string(failure.host_error);
-  }
-  return text;
+  if (failure.host_error == 0) return text + "fewer bytes written than given";
+  const char* description = strerrordesc_np(failure.host_error);
+  return text + (description != nullptr ? description : "error " + std::to_string(failure.host_error));
 }
 
 // The report without the line ends around it.

@@ -15,7 +15,7 @@ namespace console {
 struct Console;
 
 struct FileFailure {
-  std::string_view operation;  // "open", "create", "lock", "read", "write", "seek", "sync", "close"
+  std::string_view operation;  // "open", "create", "stat", "lock", "read", "write", "seek", "sync", "close"
   std::string path;            // the host path
   int host_error = 0;          // errno; 0 for a write that stopped short without one
 };
