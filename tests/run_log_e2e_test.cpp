@@ -1,14 +1,23 @@
 // The sysop's log (VOR_LOG), end to end: each program's line after a run on
 // a terminal, the caller's name made safe for a terminal, the path and the
-// system's error text behind a report, a hang-up; and a log that cannot be
-// written (no log daemon, a FIFO, a missing directory) never stops a door.
+// system's error text behind a report, a hang-up, a run that cannot start;
+// the system log as a log daemon's socket receives it; and a log that cannot
+// be written (no log daemon, a FIFO, a missing directory) never stops a door.
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 
+#include "host/file_system.h"
 #include "tests/form_fixture.h"
 #include "tests/list_fixtures.h"
 #include "tests/support/pipe_run.h"
@@ -106,6 +115,51 @@ TEST(SysopLog, ARunThatCannotStartIsLoggedWithTheReason) {
   EXPECT_EQ(finished.status, exited_with(255)) << finished.error_output;
   EXPECT_TRUE(logged_once(log, "vorlinde node=- caller=- outcome=not-started reason=\"VOR_TELNET=yes\\\\x1B is not "
                                "a value it takes \\(auto, 1 or 0\\)\""));
+}
+
+// `run` in a mount namespace of its own (a user namespace makes that
+// possible without privileges) whose /dev is empty but for /dev/log, which
+// is the datagram socket at `socket_path`: what syslog(3) sends a log daemon
+// reaches the test. None where unprivileged namespaces are not allowed.
+std::optional<ProgramRun> with_log_socket_at(const ProgramRun& run, const std::string& socket_path) {
+  const char* unshare = "/usr/bin/unshare";
+  if (access(unshare, X_OK) != 0 || std::system("/usr/bin/unshare -rm /bin/true 2>/dev/null") != 0) return std::nullopt;
+  ProgramRun inside = run;
+  inside.program = unshare;
+  inside.arguments = {"-rm", "/bin/sh", "-c",
+                      "mount -t tmpfs none /dev && touch /dev/log && mount --bind \"$0\" /dev/log && exec \"$@\"",
+                      socket_path, run.program};
+  inside.arguments.insert(inside.arguments.end(), run.arguments.begin(), run.arguments.end());
+  return inside;
+}
+
+TEST(SysopLog, TheSystemLogGetsTheLineUnderTheProgramsName) {
+  FormHome home;
+  const std::string socket_path = home / "log.sock";
+  host::FileHandle log_daemon(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socket_path.c_str(), socket_path.size() + 1);
+  ASSERT_EQ(bind(log_daemon.descriptor(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::optional<ProgramRun> run = with_log_socket_at(logged(home.vorlinde(FormLanguage::English), "syslog"), socket_path);
+  if (!run) GTEST_SKIP() << "no unprivileged mount namespaces here";
+
+  PipeOptions options;
+  options.input_bytes = "game.zip\rfun\rjohn\r";
+  PipeResult finished = run_with_pipes(*run, options);
+  EXPECT_EQ(finished.status, exited_with(0)) << finished.output << finished.error_output;
+  pollfd ready{log_daemon.descriptor(), POLLIN, 0};
+  ASSERT_EQ(poll(&ready, 1, 5000), 1) << "no message reached the log socket";
+  char message[4096];
+  ssize_t got = recv(log_daemon.descriptor(), message, sizeof message, 0);
+  ASSERT_GT(got, 0);
+  // Facility user, level info (8 + 6); the log's own time and the program
+  // with its process id, then the line from the node on.
+  EXPECT_TRUE(std::regex_match(std::string(message, static_cast<std::size_t>(got)),
+                               std::regex("<14>[A-Z][a-z]{2} [ 0-9]\\d \\d\\d:\\d\\d:\\d\\d vorlinde\\[\\d+\\]: "
+                                          "node=- caller=- outcome=placed file=\"game\\.zip\" line=22")))
+      << std::string(message, static_cast<std::size_t>(got));
 }
 
 // No log daemon listens here (where one does, the message goes to it), a
