@@ -237,7 +237,14 @@ else
     else
       skip "lintian is not installed: the .deb is not judged"
     fi
-    if command -v hardening-check >/dev/null; then
+    # Only a build made with Debian's flags is judged: the sanitizer build
+    # (and one configured without them) carries its own instrumentation.
+    hardened=yes
+    [ "$(cache_value VOR_SANITIZE OFF)" = OFF ] && [ "$(cache_value VOR_HARDENING ON)" = ON ] || hardened=no
+    [[ $(cache_value VOR_DPKG_BUILDFLAGS NOTFOUND) == *NOTFOUND ]] && hardened=no
+    if [ "$hardened" = no ]; then
+      skip "the build is not made with Debian's hardening flags: hardening-check is not run"
+    elif command -v hardening-check >/dev/null; then
       mkdir -p "$work/unpacked"
       dpkg-deb -x "$deb" "$work/unpacked"
       for program in "$work"/unpacked/usr/bin/*; do
