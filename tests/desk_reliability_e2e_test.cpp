@@ -104,6 +104,98 @@ TEST(DeskNodes, DoneWhileFiftyCallersPlaceRequests) {
   EXPECT_EQ(done_lines(home).ended.size(), 15u);
 }
 
+// Two dones started while a reader (a vorlesk refilling its buffer, say)
+// holds its shared lock: neither touches a file until the reader lets go,
+// then they take turns, and neither loses the other's requests.
+TEST(DeskNodes, TwoDonesWaitForAReadersSharedLockAndLoseNothing) {
+  BbsHome home;
+  Lines placed = write_requests(home, 12);
+  const std::string before = *home.request_bytes();
+  HeldLock reader(home.request_file(), false);
+  ASSERT_TRUE(reader.lock());
+  PipedChild first(home.run(VORDESK_PATH, {"done", "1", "2"}));
+  PipedChild second(home.run(VORDESK_PATH, {"done", "1", "5"}));
+  for (PipedChild* done : {&first, &second}) {
+    done->close_input();
+    ASSERT_TRUE(reliability::eventually([&] { return reliability::asleep_waiting_for_lock(done->pid()); }))
+        << done->error_output();
+  }
+  EXPECT_EQ(*home.request_bytes(), before);
+  EXPECT_FALSE(std::filesystem::exists(home / "FILEREQ.DONE"));
+  ASSERT_TRUE(reader.unlock());
+  for (PipedChild* done : {&first, &second}) {
+    std::optional<Finished> finished = done->wait_for_exit();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->status, exited_with(0)) << done->error_output();
+  }
+  expect_each_once(home, placed, "after two dones at once");
+  EXPECT_EQ(done_lines(home).ended.size(), 4u);
+  EXPECT_EQ(done_lines(home).not_carried_out.size(), 0u);
+}
+
+// A done that runs out of open files at whichever open the limit lets it
+// reach says what state it left the files in, and loses nothing.
+TEST(DeskFaults, ALimitOfOpenFilesIsToldWithTheFilesState) {
+  int stopped = 0;
+  for (rlim_t limit = 4; limit <= 12; ++limit) {
+    std::string what = "at most " + std::to_string(limit) + " open files";
+    BbsHome home;
+    Lines placed = write_requests(home, 8);
+    Faults few_files;
+    few_files.open_files_limit = limit;
+    DeskResult done = run_desk(home, {"done", "3"}, {}, VORDESK_PATH, few_files);
+    ASSERT_TRUE(done.status) << what;
+    // Too few for the loader itself (a descriptor the test's runner left open takes one).
+    if (done.err.find("error while loading shared libraries") != std::string::npos) continue;
+    if (*done.status != exited_with(0)) {
+      ++stopped;
+      EXPECT_NE(done.err.find("Too many open files"), std::string::npos) << what << ": " << done.err;
+      EXPECT_TRUE(done.err.ends_with("; nothing was taken off the list\n") ||
+                  done.err.ends_with("; the request file is unchanged, every request is still on the list, and "
+                                     "the done file shows this done without its end line\n"))
+          << what << ": " << done.err;
+    }
+    EXPECT_EQ(run_desk(home, {"count"}).status, exited_with(0)) << what;
+    expect_each_once(home, placed, what);
+  }
+  // Standard input, output and error and the request file take four of them.
+  EXPECT_GE(stopped, 2);
+}
+
+// A done stopped while it wrote its record to the done file leaves the
+// record cut short; the next done drops it (its requests were never taken
+// off) and leaves a done file that the done after it reads and adds to.
+TEST(DeskFaults, ADoneAfterACutDoneRecordLeavesTheDoneFileReadable) {
+  BbsHome earlier;
+  write_requests(earlier, 6);
+  ASSERT_EQ(run_desk(earlier, {"done", "2"}).status, exited_with(0));
+  ASSERT_EQ(run_desk(earlier, {"done", "3", "4"}).status, exited_with(0));
+  const std::string two_records = host::testing::read_file(earlier / "FILEREQ.DONE");
+  const std::size_t second = two_records.find("batch ", 1);
+  const std::size_t second_end = two_records.find("end ", second);
+  ASSERT_NE(second_end, std::string::npos);
+  // Cut in its first line, in the note, in a request's bytes, before its last line feed.
+  for (std::size_t cut : {second + 3, second + 40, second_end - 12, second_end - 1}) {
+    std::string what = "cut at byte " + std::to_string(cut);
+    BbsHome home;
+    Lines placed = write_requests(home, 6);
+    // The first record whole and ended, as if its requests were taken off
+    // another file: only the done file's reading is at stake here.
+    host::testing::write_file(home / "FILEREQ.DONE", two_records.substr(0, cut));
+    for (const char* number : {"1", "1"}) {
+      DeskResult done = run_desk(home, {"done", number});
+      EXPECT_EQ(done.status, exited_with(0)) << what << ": " << done.err;
+    }
+    vordesk::DoneLog log = done_log(home);
+    EXPECT_FALSE(log.damage) << what << ": " << *log.damage;
+    ASSERT_EQ(log.batches.size(), 3u) << what;
+    EXPECT_TRUE(log.batches[1].ended && log.batches[2].ended) << what;
+    EXPECT_EQ(log.batches[1].requests.at(0).stored, request_of(1)) << what;
+    EXPECT_EQ(log.batches[2].requests.at(0).stored, request_of(2)) << what;
+    EXPECT_EQ(run_desk(home, {"check"}).status, exited_with(0)) << what;
+  }
+}
+
 // Stopped dead after each step, then a caller appends before any vordesk
 // runs again, then list finishes what was cut off.
 TEST(DeskFaults, DoneStoppedAtEachStepLosesNothing) {

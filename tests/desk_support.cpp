@@ -1,6 +1,7 @@
 // Running vordesk and vorlinde for the desk's end-to-end tests.
 #include "tests/desk_support.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -78,6 +79,32 @@ bool RunningWatch::wait_for(const std::string& text, const std::string& in) {
 
 bool RunningWatch::wait_for_output(const std::string& text) { return wait_for(text, output_); }
 bool RunningWatch::wait_for_error_output(const std::string& text) { return wait_for(text, error_output_); }
+
+HeldLock::HeldLock(const std::string& path, bool exclusive)
+    : descriptor_(open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC)), exclusive_(exclusive) {}
+
+HeldLock::~HeldLock() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+bool HeldLock::lock() {
+  struct flock whole {};
+  whole.l_type = exclusive_ ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;
+  return descriptor_ >= 0 && fcntl(descriptor_, F_OFD_SETLKW, &whole) == 0;
+}
+
+bool HeldLock::unlock() {
+  struct flock whole {};
+  whole.l_type = F_UNLCK;
+  whole.l_whence = SEEK_SET;
+  return fcntl(descriptor_, F_OFD_SETLK, &whole) == 0;
+}
+
+bool HeldLock::append(const std::string& bytes) {
+  off_t end = lseek(descriptor_, 0, SEEK_END);
+  return end >= 0 && pwrite(descriptor_, bytes.data(), bytes.size(), end) == static_cast<ssize_t>(bytes.size());
+}
 
 bool place_request(const BbsHome& home, const std::string& file_name, const std::string& description,
                    const std::string& mailbox) {

@@ -46,6 +46,7 @@ class RunningWatch {
   const std::string& output() const { return output_; }
   const std::string& error_output() const { return error_output_; }
   bool running() const { return !child_.ended(); }
+  pid_t pid() const { return child_.pid(); }
 
  private:
   bool wait_for(const std::string& text, const std::string& in);
@@ -54,6 +55,26 @@ class RunningWatch {
   ChildProcess child_;
   std::string output_;
   std::string error_output_;
+};
+
+// A whole-file lock on the request file as another program holds it: the
+// doors' kind (an open file description's), shared or exclusive.
+class HeldLock {
+ public:
+  HeldLock(const std::string& path, bool exclusive);
+  ~HeldLock();
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+  // Takes the lock, waiting while another program holds a conflicting one.
+  bool lock();
+  bool unlock();
+  // Appends `bytes` at the end of the file, in one write.
+  bool append(const std::string& bytes);
+
+ private:
+  int descriptor_;
+  bool exclusive_;
 };
 
 // vorlinde places this request through pipes, as on a BBS node; true when

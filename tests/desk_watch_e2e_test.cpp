@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/desk_support.h"
 
@@ -106,6 +107,44 @@ TEST(DeskWatch, ManyRequestsAtOnceAreEachReportedOnce) {
   append_bytes(home, many);
   ASSERT_TRUE(watch.wait_for_output("2500\tJan\tF2500.ZIP\tx\n")) << watch.output().size();
   EXPECT_EQ(watch.output(), expected);
+}
+
+// The bytes the process has read so far, from /proc.
+std::uint64_t bytes_read_by(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  std::uint64_t value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return 0;
+}
+
+// A program that appends a request in two writes, letting go of the file
+// in between: watch reads the half line, and reports the request once,
+// whole, when its line end has come.
+TEST(DeskWatch, ARequestAppendedInTwoWritesIsReportedOnceWhole) {
+  BbsHome home;
+  home.write_request_bytes("");
+  RunningWatch watch(home, {});
+  ASSERT_TRUE(watch.wait_until_watching()) << watch.error_output();
+  {
+    HeldLock writer(home.request_file(), true);
+    ASSERT_TRUE(writer.lock());
+    const std::string half = "Jan - HALF.ZIP";
+    ASSERT_TRUE(writer.append(half));
+    // watch wakes to the write and waits for the lock: it reads the half line next.
+    ASSERT_TRUE(reliability::eventually([&] { return reliability::asleep_waiting_for_lock(watch.pid()); }));
+    std::uint64_t read_before = bytes_read_by(watch.pid());
+    ASSERT_TRUE(writer.unlock());
+    // Held again once watch has read it.
+    ASSERT_TRUE(reliability::eventually([&] { return bytes_read_by(watch.pid()) >= read_before + half.size(); }));
+    ASSERT_TRUE(writer.lock());
+    ASSERT_TRUE(writer.append(" -> whole\r\n"));
+  }
+  ASSERT_TRUE(place_request(home, "NEXT.ZIP", "next", "Piet"));
+  ASSERT_TRUE(watch.wait_for_output("2\tPiet\tNEXT.ZIP\tnext\n")) << watch.output() << watch.error_output();
+  EXPECT_EQ(watch.output(), "1\tJan\tHALF.ZIP\twhole\n2\tPiet\tNEXT.ZIP\tnext\n");
 }
 
 TEST(DeskWatch, ExecGetsHostileTextAsData) {

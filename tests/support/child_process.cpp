@@ -189,6 +189,10 @@ class PreparedExec {
       rlimit both{*limit, *limit};
       if (setrlimit(RLIMIT_AS, &both) != 0) _exit(126);
     }
+    if (const auto& limit = options_.faults.open_files_limit) {
+      rlimit both{*limit, *limit};
+      if (setrlimit(RLIMIT_NOFILE, &both) != 0) _exit(126);
+    }
     if (options_.faults.data_sync_error && !filter_.install()) _exit(126);
     if (!run_.working_directory.empty() && chdir(run_.working_directory.c_str()) != 0) _exit(127);
     // An ignored signal stays ignored across exec: the program must find the

@@ -100,6 +100,7 @@ struct Faults {
   // RLIMIT_AS: an allocation past it fails, as when the machine is out of
   // memory (no use under AddressSanitizer, which maps far more).
   std::optional<rlim_t> address_space_limit;
+  std::optional<rlim_t> open_files_limit;  // RLIMIT_NOFILE: opens past it fail with EMFILE
   std::optional<int> data_sync_error;  // the errno fdatasync gives
 };
 // Whether a seccomp filter can be installed here (a kernel or container
