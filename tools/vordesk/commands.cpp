@@ -190,15 +190,18 @@ int check_request_file(host::FileSystem& files, const DeskPaths& paths, std::ost
     // Told only while its requests are still on the list.
     if (!journal) still_listed.push_back({&batch, std::vector<bool>(batch.requests.size(), false), ""});
   }
+  // Written once the scan has let go of the lock: output that blocks keeps no caller out.
   std::size_t problems = 0;
+  std::vector<FileProblem> shown;
   auto found = [&](const FileProblem& problem) {
-    if (++problems <= kLongestProblemList) out << name << ": " << place_of(problem) << ": " << problem.what << "\n";
+    if (++problems <= kLongestProblemList) shown.push_back(problem);
   };
   ScanEnd end = scan_requests(files, paths, BlockLocks::CallerHolds, false, [&](std::size_t number, const StoredLine& line) {
     check_request_line(number, line, found);
     for (StillListed& batch : still_listed) batch.match(number, line);
   });
   if (std::optional<FileProblem> mark = check_data_end(end.data_end, end.length)) found(*mark);
+  for (const FileProblem& problem : shown) out << name << ": " << place_of(problem) << ": " << problem.what << "\n";
   if (problems > kLongestProblemList) {
     out << name << ": and " << problems - kLongestProblemList << " more problems\n";
   }
