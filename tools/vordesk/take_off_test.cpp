@@ -12,6 +12,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <set>
+#include <chrono>
+#include <utility>
+#include <functional>
 
 #include "host/host_file.h"
 #include "host/test_directory.h"
@@ -132,6 +135,50 @@ TEST(TakeOff, ADiskFullAtAnyStepLosesNothing) {
     EXPECT_TRUE(host::testing::read_file(paths.request_file).ends_with("\r\n")) << fail_at;
   }
   EXPECT_TRUE(finished_once);
+}
+
+// Runs another vordesk's done (or a caller's append) in the moment between
+// done's scan and its exclusive lock.
+class SneakingFileSystem : public host::PosixFileSystem {
+ public:
+  explicit SneakingFileSystem(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+  int lock_file(const host::FileHandle& handle, host::LockKind kind, std::chrono::milliseconds wait) override {
+    if (kind == host::LockKind::Exclusive && meanwhile_) std::exchange(meanwhile_, nullptr)();
+    return PosixFileSystem::lock_file(handle, kind, wait);
+  }
+
+ private:
+  std::function<void()> meanwhile_;
+};
+
+// The numbers are those of the list under the lock, as when done read the
+// file only under it: another done in between makes it look again, and
+// what callers appended meanwhile is kept and counted.
+TEST(TakeOff, WhatChangedBetweenTheScanAndTheLockIsTakenIntoAccount) {
+  host::testing::TestDirectory directory;
+  DeskPaths paths{directory.path() + "\\", directory / "FILEREQ.BBS", directory / "FILEREQ.DONE", directory / "FILEREQ.JNL"};
+  host::PosixFileSystem files;
+  host::testing::write_file(paths.request_file, "A\r\nB\r\nC\r\nD\r\n");
+  SneakingFileSystem another_done([&] { take_off_requests(files, paths, {1}, "first"); });
+  TakeOffResult result = take_off_requests(another_done, paths, {2}, "second");
+  ASSERT_EQ(result.taken.size(), 1u);
+  EXPECT_EQ(result.taken[0].stored, "C");
+  EXPECT_EQ(result.left, 2u);
+  EXPECT_EQ(host::testing::read_file(paths.request_file), "B\r\nD\r\n");
+
+  SneakingFileSystem an_append([&] {
+    host::testing::write_file(paths.request_file, host::testing::read_file(paths.request_file) + "E\r\n");
+  });
+  result = take_off_requests(an_append, paths, {1}, "third");
+  EXPECT_EQ(result.taken[0].stored, "B");
+  EXPECT_EQ(result.left, 2u);
+  EXPECT_EQ(host::testing::read_file(paths.request_file), "D\r\nE\r\n");
+  std::multiset<std::string> taken;
+  for (const DoneBatch& batch : parse_done_log(host::testing::read_file(paths.done_file)).batches) {
+    EXPECT_TRUE(batch.ended);
+    for (const DoneRequest& request : batch.requests) taken.insert(request.stored);
+  }
+  EXPECT_EQ(taken, (std::multiset<std::string>{"A", "B", "C"}));
 }
 
 }  // namespace
