@@ -97,12 +97,7 @@ void new_line(TextScreen& screen) {
   }
 }
 
-void scroll_window(TextScreen& screen) {
-  auto& cells = screen.memory.cells;
-  std::copy(cells.begin() + host::Frame::index(2, 1), cells.begin() + host::Frame::index(kWindowBottom + 1, 1),
-            cells.begin());
-  blank_rows(screen, kWindowBottom, kWindowBottom);
-}
+void scroll_window(TextScreen& screen) { host::scroll_print_window(screen.memory.cells, 1, screen.attribute); }
 
 void blank_rows(TextScreen& screen, int first, int last) {
   for (int row = first; row <= last; ++row) {

@@ -7,12 +7,13 @@
 #include <string_view>
 
 #include "host/frame.h"
+#include "host/print_window.h"
 
 namespace console {
 
 constexpr int kScreenRows = host::kRows;
 constexpr int kScreenColumns = host::kColumns;
-constexpr int kWindowBottom = 24;  // the print window is rows 1 to 24
+constexpr int kWindowBottom = host::kPrintWindowRows;  // the print window is rows 1 to 24
 constexpr int kWrapPending = 81;   // cursor column after a character went into column 80
 
 struct TextScreen {

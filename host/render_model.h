@@ -9,6 +9,7 @@
 
 #include "host/frame.h"
 #include "host/pc_colours.h"
+#include "host/print_window.h"
 #include "host/render_moves.h"
 #include "host/render_pen.h"
 
@@ -33,9 +34,6 @@ constexpr CellLook blank_look(int pc_background) { return {' ', make_attribute(0
 constexpr CellLook kUnknownLook{0, 0};
 
 using CellLooks = std::array<CellLook, kRows * kColumns>;
-
-// Rows 1..24 scroll; row 25 never does.
-constexpr int kPrintWindowRows = 24;
 
 constexpr int look_index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
 
