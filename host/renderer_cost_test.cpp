@@ -10,33 +10,12 @@
 #include <string>
 
 #include "host/renderer.h"
+#include "host/test_canvas.h"
 
 namespace host {
 namespace {
 
-class Screen {
- public:
-  Screen() {
-    for (int row = 1; row <= kRows; ++row) fill(row, ' ', 0x07);
-  }
-  void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    frame.cells[static_cast<std::size_t>(Frame::index(row, column))] = character;
-    frame.cells[static_cast<std::size_t>(Frame::index(row, column) + 1)] = attribute;
-  }
-  void text(int row, int column, std::string_view text, std::uint8_t attribute) {
-    for (char c : text) put(row, column++, static_cast<std::uint8_t>(c), attribute);
-  }
-  void fill(int row, std::uint8_t character, std::uint8_t attribute) {
-    for (int column = 1; column <= kColumns; ++column) put(row, column, character, attribute);
-  }
-  // Rows 1 to 24 up by one, row 24 blank in `attribute`, as a line end on row 24 does.
-  void scroll(std::uint8_t attribute) {
-    std::copy(frame.cells.begin() + Frame::index(2, 1), frame.cells.begin() + Frame::index(25, 1),
-              frame.cells.begin() + Frame::index(1, 1));
-    fill(24, ' ', attribute);
-  }
-  Frame frame;
-};
+using testing::Canvas;
 
 std::string request_line(int n) {
   return " Caller " + std::to_string(10000 + n) + " - FILE" + std::to_string(1000 + n) + ".ZIP -> Part " +
@@ -45,13 +24,14 @@ std::string request_line(int n) {
 
 // A full page of the list: a framed header, twelve lines from row 10, the
 // continue prompt on row 23, the cursor (hidden) on row 24, a status line.
-Screen list_page() {
-  Screen page;
+Canvas list_page() {
+  Canvas page;
+  page.fill(' ', 0x07);
   page.put(1, 1, 0xC9, 0x1B);
   page.put(1, kColumns, 0xBB, 0x1B);
   for (int column = 2; column < kColumns; ++column) page.put(1, column, 0xCD, 0x1B);
   for (int row = 2; row <= 7; ++row) {
-    page.fill(row, ' ', 0x1B);
+    page.fill_row(row, ' ', 0x1B);
     page.put(row, 1, 0xBA, 0x1B);
     page.put(row, kColumns, 0xBA, 0x1B);
   }
@@ -60,7 +40,7 @@ Screen list_page() {
   page.text(9, 2, "Mailbox - File -> Description", 0x0B);
   for (int n = 1; n <= 12; ++n) page.text(9 + n, 1, request_line(n), 0x07);
   page.text(23, 1, " Hit enter to continue", 0x0F);
-  page.fill(25, ' ', 0x70);
+  page.fill_row(25, ' ', 0x70);
   page.text(25, 2, "Test BBS  file requests", 0x70);
   page.frame.cursor_row = 24;
   page.frame.cursor_column = 1;
@@ -104,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Terminals, ScrollCost, ::testing::ValuesIn(kCases),
 
 TEST_P(ScrollCost, OneMoreLineAtTheBottomOfAListPage) {
   const Case& kind = GetParam();
-  Screen page = list_page();
-  Screen scrolled = page;
+  Canvas page = list_page();
+  Canvas scrolled = page;
   scrolled.text(24, 1, request_line(13), 0x07);
-  scrolled.scroll(0x07);
+  scrolled.scroll(1, 0x07);
   // The same screen with the new line's row still blank: the row alone.
-  Screen without_row = scrolled;
-  without_row.fill(23, ' ', 0x07);
+  Canvas without_row = scrolled;
+  without_row.fill_row(23, ' ', 0x07);
 
   std::size_t scroll_bytes = cost(kind.profile, page.frame, scrolled.frame);
   EXPECT_LE(scroll_bytes, kind.bound);

@@ -15,9 +15,12 @@
 #include <string>
 
 #include "host/renderer.h"
+#include "host/test_canvas.h"
 
 namespace host {
 namespace {
+
+using testing::Canvas;
 
 constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
 const TerminalProfile kCp437 = ansi_bbs_profile("");
@@ -52,32 +55,6 @@ struct HashedRenderer {
   }
   Renderer renderer;
   OutputHash hash;
-};
-
-struct Canvas {
-  Frame frame;
-  void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    frame.cells[static_cast<std::size_t>(Frame::index(row, column))] = character;
-    frame.cells[static_cast<std::size_t>(Frame::index(row, column) + 1)] = attribute;
-  }
-  void text(int row, int column, std::string_view characters, std::uint8_t attribute) {
-    for (char c : characters) put(row, column++, static_cast<std::uint8_t>(c), attribute);
-  }
-  void fill_row(int row, std::uint8_t character, std::uint8_t attribute) {
-    for (int column = 1; column <= kColumns; ++column) put(row, column, character, attribute);
-  }
-  // Rows 1..24 up by `count`, the new rows blank in `attribute`; row 25 stays.
-  void scroll(int count, std::uint8_t attribute) {
-    for (int row = 1; row <= kPrintWindowRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        if (row + count <= kPrintWindowRows) {
-          put(row, column, frame.character(row + count, column), frame.attribute(row + count, column));
-        } else {
-          put(row, column, ' ', attribute);
-        }
-      }
-    }
-  }
 };
 
 // Edits, scrolls, clears, blank rows of mixed backgrounds (which the

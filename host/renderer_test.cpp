@@ -16,9 +16,12 @@
 
 #include "host/cp437.h"
 #include "host/pc_colours.h"
+#include "host/test_canvas.h"
 
 namespace host {
 namespace {
+
+using testing::Canvas;
 
 constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
 const TerminalProfile kCp437 = ansi_bbs_profile("");
@@ -309,44 +312,6 @@ std::string stray_bytes(std::string_view bytes, const TerminalProfile& profile) 
   }
   return {};
 }
-
-// Frames to draw, edited as the text screen edits its cells.
-struct Canvas {
-  Frame frame;
-  void put(int row, int column, std::uint8_t character, std::uint8_t attribute) {
-    frame.cells[static_cast<std::size_t>(Frame::index(row, column))] = character;
-    frame.cells[static_cast<std::size_t>(Frame::index(row, column) + 1)] = attribute;
-  }
-  void text(int row, int column, std::string_view characters, std::uint8_t attribute) {
-    for (char c : characters) {
-      if (column > kColumns) break;
-      put(row, column++, static_cast<std::uint8_t>(c), attribute);
-    }
-  }
-  void fill(std::uint8_t character, std::uint8_t attribute) {
-    for (int row = 1; row <= kRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) put(row, column, character, attribute);
-    }
-  }
-  // Rows 1..24 up by `count`, the new rows blank in `attribute`; row 25 stays.
-  void scroll(int count, std::uint8_t attribute) {
-    for (int row = 1; row <= 24; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        if (row + count <= 24) {
-          put(row, column, frame.character(row + count, column), frame.attribute(row + count, column));
-        } else {
-          put(row, column, ' ', attribute);
-        }
-      }
-    }
-  }
-  void cursor(int row, int column, bool visible = false, CursorShape shape = CursorShape::Underline) {
-    frame.cursor_row = row;
-    frame.cursor_column = column;
-    frame.cursor_visible = visible;
-    frame.cursor_shape = shape;
-  }
-};
 
 // A renderer wired to a libvterm screen, as the host wires it to a terminal.
 // `cooked`: every LF reaches the terminal as CR LF, as it does through a
