@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "host/print_window.h"
 #include "host/renderer.h"
 #include "tests/reliability_output_check.h"
 
@@ -35,19 +36,6 @@ class Bytes {
 void set_cell(host::Frame& frame, int cell, std::uint8_t character, std::uint8_t attribute) {
   frame.cells[static_cast<std::size_t>(2 * cell)] = character;
   frame.cells[static_cast<std::size_t>(2 * cell + 1)] = attribute;
-}
-
-// Rows 1 to 24 up by `count`, blanks in `attribute` coming in: what the
-// text screen does when the print window scrolls.
-void scroll(host::Frame& frame, int count, std::uint8_t attribute) {
-  for (int cell = 0; cell < 24 * 80; ++cell) {
-    int from = cell + count * 80;
-    if (from < 24 * 80) {
-      set_cell(frame, cell, frame.cells[static_cast<std::size_t>(2 * from)], frame.cells[static_cast<std::size_t>(2 * from + 1)]);
-    } else {
-      set_cell(frame, cell, ' ', attribute);
-    }
-  }
 }
 
 void check(const std::string& output, host::Encoding encoding, const char* promise) {
@@ -89,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 2:
-        scroll(frame, 1 + input.next() % 24, input.next());
+        host::scroll_print_window(frame.cells, 1 + input.next() % 24, input.next());
         break;
       case 3:
         frame.cursor_row = 1 + input.next() % 25;
