@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_support.h"
 #include "host/print_window.h"
 #include "host/renderer.h"
-#include "tests/reliability_output_check.h"
+#include "tests/support/terminal_output_check.h"
 
 using fuzzing::require;
 

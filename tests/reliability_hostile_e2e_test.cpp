@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/render_glyphs.h"
-#include "tests/reliability_output_check.h"
+#include "tests/support/terminal_output_check.h"
 #include "tests/reliability_support.h"
 #include "tests/support/terminal_harness.h"
 

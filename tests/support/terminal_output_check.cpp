@@ -1,5 +1,5 @@
 // The grammar of what the renderer sends, and a checker over it.
-#include "tests/reliability_output_check.h"
+#include "tests/support/terminal_output_check.h"
 
 #include <array>
 #include <cstdint>
