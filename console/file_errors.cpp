@@ -17,20 +17,24 @@ struct ErrorRow {
 // host denies is "Path/File access error"; a lock held elsewhere, a lock the
 // file system cannot give (ENOLCK: a network file system without its lock
 // service) or a read-only file system is "Permission denied" (a sharing
-// violation or a write-protected disk).
+// violation or a write-protected disk); no descriptor left, in this process
+// or on the machine, is "Too many files", as no free handle is on DOS.
 constexpr ErrorRow kOpenErrors[] = {
     {ENOENT, kFileNotFound},         {ENOTDIR, kPathNotFound},      {ELOOP, kPathNotFound},
     {EACCES, kPathFileAccessError},  {EPERM, kPathFileAccessError}, {EISDIR, kPathFileAccessError},
     {EROFS, kPermissionDenied},      {ETXTBSY, kPermissionDenied},  {EWOULDBLOCK, kPermissionDenied},
     {EIO, kDeviceIoError},           {ENAMETOOLONG, kBadFileName},  {ENXIO, kDeviceUnavailable},
-    {ENODEV, kDeviceUnavailable},    {ENOLCK, kPermissionDenied},
+    {ENODEV, kDeviceUnavailable},    {ENOLCK, kPermissionDenied},   {EMFILE, kTooManyFiles},
+    {ENFILE, kTooManyFiles},
 };
-// No room for another directory entry is "Too many files".
+// No room for another directory entry, or no descriptor for the new file, is
+// "Too many files".
 constexpr ErrorRow kCreateErrors[] = {
     {ENOENT, kFileNotFound},        {ENOTDIR, kPathNotFound},      {ELOOP, kPathNotFound},
     {ENOSPC, kTooManyFiles},        {EDQUOT, kTooManyFiles},       {EMLINK, kTooManyFiles},
     {EACCES, kPathFileAccessError}, {EPERM, kPathFileAccessError}, {EISDIR, kPathFileAccessError},
     {EROFS, kPermissionDenied},     {EIO, kDeviceIoError},         {ENAMETOOLONG, kBadFileName},
+    {EMFILE, kTooManyFiles},        {ENFILE, kTooManyFiles},
 };
 constexpr ErrorRow kReadErrors[] = {
     {EWOULDBLOCK, kPermissionDenied}, {ENOLCK, kPermissionDenied}, {EIO, kDeviceIoError}};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -496,6 +498,69 @@ TEST(OpenUnnumberedInput, OpensAsOpenInputDoesUnderNoNumber) {
   host::FileHandle writer(::open((dir / "Image.bsv").c_str(), O_RDWR | O_CLOEXEC));
   ASSERT_TRUE(lock_as_other_node(writer, F_WRLCK));
   EXPECT_EQ(error_of([&](Console& c) { open_unnumbered_input(c, dir / "IMAGE.BSV"); }), 70);
+}
+
+// A name in the home may have been planted: a FIFO or a socket is refused
+// at once (nothing waits for its other end), a link to nothing is never
+// followed to create its target, and a link to a file is used as the file.
+TEST(TextFiles, FifosSocketsAndLinksToNothingAreRefusedWithoutWaiting) {
+  TestDirectory dir;
+  ASSERT_EQ(mkfifo((dir / "FIFO").c_str(), 0600), 0);
+  host::FileHandle listener(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string socket_path = dir / "SOCKET";
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(listener.descriptor(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(symlink((dir / "TARGET").c_str(), (dir / "DANGLING").c_str()), 0);
+  const std::pair<std::function<void(Console&)>, const char*> refused[] = {
+      {[&](Console& c) { open_input(c, dir / "FIFO", 1); }, "FIFO for input"},
+      {[&](Console& c) { open_append(c, dir / "FIFO", 1); }, "FIFO for append"},
+      {[&](Console& c) { open_unnumbered_input(c, dir / "FIFO"); }, "FIFO as an image"},
+      {[&](Console& c) { open_input(c, dir / "SOCKET", 1); }, "socket for input"},
+      {[&](Console& c) { open_append(c, dir / "SOCKET", 1); }, "socket for append"},
+      {[&](Console& c) { open_append(c, dir / "DANGLING", 1); }, "link to nothing for append"},
+  };
+  for (const auto& [steps, what] : refused) EXPECT_EQ(error_of(steps), 75) << what;
+  EXPECT_EQ(error_of([&](Console& c) { open_input(c, dir / "DANGLING", 1); }), 53);
+  struct stat status {};
+  EXPECT_NE(lstat((dir / "TARGET").c_str(), &status), 0) << "created through the link";
+
+  write_file(dir / "TARGET", "old\r\n");
+  EXPECT_EQ(error_of([&](Console& c) {
+              open_append(c, dir / "DANGLING", 1);
+              write_file_line(c, 1, "new");
+              close_file(c, 1);
+            }),
+            0);
+  EXPECT_EQ(read_file(dir / "TARGET"), "old\r\nnew\r\n");
+}
+
+// No descriptor left (EMFILE, ENFILE): "Too many files" for every opening.
+TEST(TextFiles, NoDescriptorLeftIsTooManyFiles) {
+  class NoDescriptorLeft : public host::PosixFileSystem {
+   public:
+    explicit NoDescriptorLeft(int error) : error_(error) {}
+    host::OpenOutcome open_existing(const std::string&, host::FileAccess) override { return {{}, error_}; }
+    host::OpenOutcome create_file(const std::string&) override { return {{}, error_}; }
+
+   private:
+    int error_;
+  };
+  TestDirectory dir;
+  write_file(dir / "EXISTS.TXT", "line\r\n");
+  for (int error : {EMFILE, ENFILE}) {
+    NoDescriptorLeft files(error);
+    EXPECT_EQ(error_of([&](Console& c) { open_input(c, dir / "EXISTS.TXT", 1); }, &files), 67) << error;
+    EXPECT_EQ(error_of([&](Console& c) { open_append(c, dir / "EXISTS.TXT", 1); }, &files), 67) << error;
+    EXPECT_EQ(error_of([&](Console& c) { open_unnumbered_input(c, dir / "EXISTS.TXT"); }, &files), 67) << error;
+  }
+  // The same when only the creation finds none.
+  class NoDescriptorToCreate : public host::PosixFileSystem {
+    host::OpenOutcome create_file(const std::string&) override { return {{}, EMFILE}; }
+  } creating;
+  EXPECT_EQ(error_of([&](Console& c) { open_append(c, dir / "NEW.TXT", 1); }, &creating), 67);
 }
 
 // A pseudo-terminal in raw mode: a character device whose far side the

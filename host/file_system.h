@@ -8,6 +8,7 @@
 // not how handles are owned.
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,10 @@ struct SeekOutcome {
 };
 
 
+// What opening a FIFO or a socket gives: no file to read or write, as a
+// directory is none; the host refuses it before anything waits on it.
+inline constexpr int kNoFileError = EACCES;
+
 // The directory part of a host path ("/a/b" -> "/a", "/a" -> "/", "b" -> ".").
 std::string parent_of(const std::string& path);
 
@@ -80,10 +85,12 @@ class FileSystem {
   virtual bool is_directory(const std::string& path) = 0;
 
   // Opens an existing file (never creates one, never becomes the
-  // controlling terminal).
+  // controlling terminal, never waits for a FIFO's or a line's other end:
+  // a FIFO or a socket is kNoFileError).
   virtual OpenOutcome open_existing(const std::string& path, FileAccess access) = 0;
-  // Creates the file empty for reading and writing; a file that another
-  // program created meanwhile is opened as it is.
+  // Creates the file empty for reading and writing, never through a
+  // symbolic link; a file that another program created meanwhile is opened
+  // as open_existing opens it, and a link to nothing is EEXIST.
   virtual OpenOutcome create_file(const std::string& path) = 0;
   // For files in a directory that others may write (vordesk's in the BBS
   // home), where any name may have been planted: opens an existing regular

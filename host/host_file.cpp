@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/dos_path.h"
+#include "host/signals.h"
 
 namespace host {
 
@@ -18,22 +19,42 @@ namespace {
 
 constexpr int kAccessFlags[] = {O_RDONLY, O_RDWR};
 
-int open_retrying(const char* path, int flags, mode_t mode = 0) {
+// Never waits: with O_NONBLOCK a FIFO does not hold open() until a writer
+// comes, nor a terminal line until its carrier. An open cut short by a
+// terminating signal is not tried again: the run is to end.
+int open_once(const char* path, int flags, mode_t mode = 0) {
   int descriptor;
   do {
-    descriptor = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
-  } while (descriptor < 0 && errno == EINTR);
+    descriptor = ::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  } while (descriptor < 0 && errno == EINTR && pending_termination_signal() == 0);
   return descriptor;
 }
 
-OpenOutcome outcome_of(int descriptor) {
-  OpenOutcome outcome;
-  if (descriptor < 0) {
-    outcome.error = errno;
-  } else {
-    outcome.handle = FileHandle(descriptor);
-  }
-  return outcome;
+// Keeps the handle of an open made non-blocking when `allowed` takes what it
+// opened, blocking as usual from now on; else `refusal`.
+OpenOutcome kept_if(int descriptor, bool (*allowed)(mode_t), int refusal) {
+  if (descriptor < 0) return {FileHandle(), errno};
+  OpenOutcome opened{FileHandle(descriptor), 0};
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) return {FileHandle(), errno};
+  if (!allowed(status.st_mode)) return {FileHandle(), refusal};
+  int flags = fcntl(descriptor, F_GETFL);
+  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return {FileHandle(), errno};
+  return opened;
+}
+
+// A FIFO or a socket is no file: reading it could wait for ever on whoever
+// holds its other end. Anything else (a device, a directory) is the
+// console's to judge.
+bool is_no_fifo_or_socket(mode_t mode) { return !S_ISFIFO(mode) && !S_ISSOCK(mode); }
+
+bool is_regular(mode_t mode) { return S_ISREG(mode); }
+
+// open() of a socket's name fails with ENXIO, which a device without its
+// unit gives too; the name tells them apart.
+bool names_socket(const char* path) {
+  struct stat status {};
+  return stat(path, &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
 }  // namespace
@@ -65,11 +86,22 @@ int FileHandle::close() {
 }
 
 OpenOutcome PosixFileSystem::open_existing(const std::string& path, FileAccess access) {
-  return outcome_of(open_retrying(path.c_str(), kAccessFlags[static_cast<int>(access)]));
+  OpenOutcome outcome =
+      kept_if(open_once(path.c_str(), kAccessFlags[static_cast<int>(access)]), is_no_fifo_or_socket, kNoFileError);
+  if (outcome.error == ENXIO && names_socket(path.c_str())) outcome.error = kNoFileError;
+  return outcome;
 }
 
+// Only ever a new file of its own: the name may be a link that someone
+// planted pointing where the program must not create anything. A name taken
+// meanwhile is opened as it stands, links followed as for any opening; one
+// that leads nowhere (a dangling link) is EEXIST.
 OpenOutcome PosixFileSystem::create_file(const std::string& path) {
-  return outcome_of(open_retrying(path.c_str(), O_RDWR | O_CREAT, 0666));
+  OpenOutcome created = PosixFileSystem::create_new_file(path);
+  if (created.error != EEXIST) return created;
+  OpenOutcome existing = PosixFileSystem::open_existing(path, FileAccess::ReadWrite);
+  if (existing.error == ENOENT) existing.error = EEXIST;
+  return existing;
 }
 
 int PosixFileSystem::file_kind(const FileHandle& handle, FileKind& kind) {
@@ -174,29 +206,13 @@ std::string PosixFileSystem::host_path_for(std::string_view dos_path) { return h
 
 int PosixFileSystem::close(FileHandle& handle) { return handle.close(); }
 
-namespace {
-
-// Keeps the handle only when it is a regular file, blocking as usual from now on.
-OpenOutcome regular_only(OpenOutcome opened) {
-  if (opened.error != 0) return opened;
-  struct stat status {};
-  int descriptor = opened.handle.descriptor();
-  if (fstat(descriptor, &status) != 0) return {FileHandle(), errno};
-  if (!S_ISREG(status.st_mode)) return {FileHandle(), ENXIO};
-  int flags = fcntl(descriptor, F_GETFL);
-  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return {FileHandle(), errno};
-  return opened;
-}
-
-}  // namespace
-
 OpenOutcome PosixFileSystem::open_regular_file(const std::string& path, FileAccess access) {
   int flags = kAccessFlags[static_cast<int>(access)] | O_NOFOLLOW | O_NONBLOCK;
-  return regular_only(outcome_of(open_retrying(path.c_str(), flags)));
+  return kept_if(open_once(path.c_str(), flags), is_regular, ENXIO);
 }
 
 OpenOutcome PosixFileSystem::create_new_file(const std::string& path) {
-  return regular_only(outcome_of(open_retrying(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0666)));
+  return kept_if(open_once(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK, 0666), is_regular, ENXIO);
 }
 
 }  // namespace host
