@@ -1,0 +1,33 @@
+// A deadline for a blocking call that has no timeout of its own (a lock
+// wait, a write to a descriptor that blocks): a timer of this thread whose
+// signal interrupts the call once the wait is over.
+#pragma once
+
+#include <signal.h>
+#include <time.h>
+
+#include <chrono>
+
+namespace host {
+
+// Sends this thread the deadline's signal once `wait` has passed, and again
+// and again after that, for as long as it lives; a blocking call then ends
+// with EINTR.
+class DeadlineTimer {
+ public:
+  explicit DeadlineTimer(std::chrono::milliseconds wait);
+  ~DeadlineTimer();
+  DeadlineTimer(const DeadlineTimer&) = delete;
+  DeadlineTimer& operator=(const DeadlineTimer&) = delete;
+
+  // Why the timer could not be set; 0 when it runs.
+  int error() const { return error_; }
+
+ private:
+  timer_t timer_{};
+  bool created_ = false;
+  int error_ = 0;
+  sigset_t saved_mask_{};
+};
+
+}  // namespace host
