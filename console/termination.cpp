@@ -59,10 +59,20 @@ int exit_code_of(const ProgramEnding& ending) {
   return ending.kind == ProgramEnding::Kind::Signal ? 128 + ending.signal_number : 0;
 }
 
+// A terminating signal noted while a file operation waited (for a lock, in
+// an open) ends the run as the signal asks, whatever the operation then
+// reported.
+ProgramEnding as_signalled(const Console& console, ProgramEnding ending) {
+  int signal_number = console.host.termination_signal();
+  if (ending.kind == ProgramEnding::Kind::Signal || signal_number == 0) return ending;
+  return ProgramEnding{ProgramEnding::Kind::Signal, 0, {}, signal_number};
+}
+
 // Runs the termination steps for `ending`; a failure while the files are
 // closed is reported like any other, and the steps start again. The ending
 // they finished with goes into `record`, with the last report shown.
 int terminate(Console& console, ProgramEnding ending, RunRecord& record) {
+  ending = as_signalled(console, ending);
   bool prompt = false;
   for (;;) {
     if (ending.kind == ProgramEnding::Kind::Error) {

@@ -92,6 +92,17 @@ TEST(Endings, TerminationSignalEndsWith128PlusTheSignal) {
   EXPECT_EQ(host.finishes, 1);
 }
 
+// A lock wait the signal cut short reports "Permission denied" to its
+// caller; the run still ends as the signal asks, without a report.
+TEST(Endings, ASignalNotedDuringAFileOperationWinsOverItsError) {
+  host::FakeHost host(false, false);
+  host.noted_termination_signal = SIGTERM;
+  auto result = run_logic(host, [](Console& c) { fatal_error(c, kPermissionDenied); });
+  EXPECT_EQ(result.exit_code, 128 + SIGTERM);
+  EXPECT_EQ(host.plain_output, "");
+  EXPECT_EQ(host.finishes, 1);
+}
+
 TEST(Endings, SignalDuringTheClosingPromptStillRestores) {
   host::FakeHost host;
   host.send_signal(SIGHUP, 1s);

@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "host/host_file.h"
+#include "host/caller_output.h"
 
 namespace host {
 
@@ -50,10 +50,12 @@ ConnectionSetup plan_connection(int input_fd, int output_fd, ConnectionChoice co
 }
 
 ConnectionSetup plan_caller_connection(const HostSettings& settings) {
-  if (settings.handed_socket && is_socket(*settings.handed_socket)) {
-    return plan_connection(*settings.handed_socket, *settings.handed_socket, settings.connection, settings.telnet);
-  }
-  return plan_connection(STDIN_FILENO, STDOUT_FILENO, settings.connection, settings.telnet);
+  bool handed = settings.handed_socket && is_socket(*settings.handed_socket);
+  ConnectionSetup setup = handed
+      ? plan_connection(*settings.handed_socket, *settings.handed_socket, settings.connection, settings.telnet)
+      : plan_connection(STDIN_FILENO, STDOUT_FILENO, settings.connection, settings.telnet);
+  setup.output_patience = settings.output_timeout;
+  return setup;
 }
 
 Connection::Connection(ConnectionSetup setup) : setup_(setup) {
@@ -81,7 +83,7 @@ Connection::Connection(ConnectionSetup setup) : setup_(setup) {
 }
 
 bool Connection::read_available(std::string& typed) {
-  if (ended_) return false;
+  if (ended_ || caller_gone_) return false;
   char buffer[4096];
   ssize_t count = read(setup_.input_fd, buffer, sizeof buffer);
   if (count > 0) {
@@ -121,11 +123,17 @@ void Connection::write_all(std::string_view bytes) {
   if (!unsent_.empty()) {
     std::string first = std::move(unsent_);
     unsent_.clear();
-    write_to_descriptor(setup_.output_fd, first);
+    write_to_caller_or_drop(first);
   }
-  // What cannot be written is dropped: hung up or closed, nobody is there
-  // to see it.
-  if (!bytes.empty()) write_to_descriptor(setup_.output_fd, bytes);
+  write_to_caller_or_drop(bytes);
+}
+
+// What cannot be written is dropped: hung up or closed, nobody is there to
+// see it.
+void Connection::write_to_caller_or_drop(std::string_view bytes) {
+  if (caller_gone_) return;
+  CallerWrite written = write_to_caller(setup_.output_fd, bytes, setup_.output_patience);
+  if (written == CallerWrite::Stuck || written == CallerWrite::Signalled) caller_gone_ = true;
 }
 
 void Connection::before_wait() { mode_.reassert(); }

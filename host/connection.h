@@ -4,6 +4,7 @@
 // only the caller's bytes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct ConnectionSetup {
   bool input_terminal = false;   // typed bytes are decoded as a terminal's keys
   bool output_terminal = false;  // frames are drawn
   bool telnet = false;
+  // How long the caller may leave output untaken before counting as gone
+  // (VOR_OUTPUT_TIMEOUT).
+  std::chrono::milliseconds output_patience = kDefaultOutputTimeout;
 };
 
 // Looks at the descriptors (a terminal? a socket?) and applies the choices.
@@ -48,8 +52,11 @@ class Connection {
   // once the input has ended (end of file, hang-up).
   bool read_available(std::string& typed);
   // Writes all of `bytes` (the caller's screen), after the telnet offers
-  // held since start; a caller who has gone takes nothing.
+  // held since start; a caller who has gone takes nothing. A caller who
+  // takes nothing for the output patience, or after a terminating signal,
+  // is gone from then on: no more output, and the input has ended.
   void write(std::string_view bytes);
+  bool caller_gone() const { return caller_gone_; }
   // Before every wait: raw mode again where something (a telnet server, a
   // BBS) changed the terminal's settings meanwhile.
   void before_wait();
@@ -63,6 +70,7 @@ class Connection {
 
  private:
   void write_all(std::string_view bytes);
+  void write_to_caller_or_drop(std::string_view bytes);
 
   ConnectionSetup setup_;
   TerminalMode mode_;
@@ -73,6 +81,7 @@ class Connection {
   std::string replies_;
   std::string unsent_;  // the telnet offers, until the first write
   bool ended_ = false;  // the input ended while typed-ahead bytes were dropped
+  bool caller_gone_ = false;  // stopped taking output: treated as hung up
 };
 
 }  // namespace host

@@ -4,8 +4,11 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
+
+#include "host/signals.h"
 
 namespace host {
 
@@ -22,6 +25,16 @@ timespec timespec_of(std::chrono::nanoseconds length) {
 int deadline_signal() { return SIGRTMIN; }
 
 void on_deadline(int) {}
+
+timer_t g_running_timer{};
+
+// In the handler of a terminating signal: timer_settime is async-signal-safe.
+void deadline_now() {
+  itimerspec soon{};
+  soon.it_value = timespec_of(std::chrono::milliseconds(1));
+  soon.it_interval = timespec_of(kDeadlineRepeat);
+  timer_settime(g_running_timer, 0, &soon, nullptr);
+}
 
 // The deadline's signal only interrupts the call: no SA_RESTART.
 void install_deadline_handler() {
@@ -48,18 +61,28 @@ DeadlineTimer::DeadlineTimer(std::chrono::milliseconds wait) {
     return;
   }
   created_ = true;
-  itimerspec when{};
-  when.it_value = timespec_of(wait);
-  when.it_interval = timespec_of(kDeadlineRepeat);
   sigset_t deadline_only;
   sigemptyset(&deadline_only);
   sigaddset(&deadline_only, deadline_signal());
   pthread_sigmask(SIG_UNBLOCK, &deadline_only, &saved_mask_);
+  restart(wait);
+  g_running_timer = timer_;
+  set_termination_kick(deadline_now);
+}
+
+void DeadlineTimer::restart(std::chrono::milliseconds wait) {
+  if (!created_) return;
+  itimerspec when{};
+  // A zero it_value would disarm the timer: the deadline that has come is
+  // one nanosecond away.
+  when.it_value = timespec_of(std::max<std::chrono::nanoseconds>(wait, std::chrono::nanoseconds(1)));
+  when.it_interval = timespec_of(kDeadlineRepeat);
   if (timer_settime(timer_, 0, &when, nullptr) != 0) error_ = errno;
 }
 
 DeadlineTimer::~DeadlineTimer() {
   if (!created_) return;
+  set_termination_kick(nullptr);
   timer_delete(timer_);
   pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
 }

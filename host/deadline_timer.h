@@ -12,13 +12,18 @@ namespace host {
 
 // Sends this thread the deadline's signal once `wait` has passed, and again
 // and again after that, for as long as it lives; a blocking call then ends
-// with EINTR.
+// with EINTR. A terminating signal brings the deadline forward to at once,
+// so the call ends even when that signal came just before it began. One
+// lives at a time.
 class DeadlineTimer {
  public:
   explicit DeadlineTimer(std::chrono::milliseconds wait);
   ~DeadlineTimer();
   DeadlineTimer(const DeadlineTimer&) = delete;
   DeadlineTimer& operator=(const DeadlineTimer&) = delete;
+
+  // The deadline is `wait` from now on.
+  void restart(std::chrono::milliseconds wait);
 
   // Why the timer could not be set; 0 when it runs.
   int error() const { return error_; }

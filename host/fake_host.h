@@ -39,6 +39,11 @@ class FakeHost : public Host {
   FileSystem& files() override { return chosen_files_ != nullptr ? *chosen_files_ : posix_files_; }
   void use_files(FileSystem& files) { chosen_files_ = &files; }
   void finish() override { ++finishes; }
+  int termination_signal() const override { return noted_termination_signal; }
+
+  // A terminating signal the real host would have noted while a file
+  // operation waited.
+  int noted_termination_signal = 0;
 
   // A terminal that cannot address the cursor; set before the console is made.
   bool text_only_terminal = false;

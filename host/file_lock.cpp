@@ -12,6 +12,7 @@
 
 #include "host/deadline_timer.h"
 #include "host/host_file.h"
+#include "host/signals.h"
 
 namespace host {
 
@@ -45,10 +46,12 @@ int PosixFileSystem::lock_file(const FileHandle& handle, LockKind kind, std::chr
   DeadlineTimer timer(wait);
   if (timer.error() != 0) return timer.error();
   for (;;) {
+    // A terminating signal ends the wait: the run is to end as it asks.
+    if (pending_termination_signal() != 0) return EINTR;
     if (fcntl(descriptor, F_OFD_SETLKW, &range) == 0) return 0;
     if (errno != EINTR) return is_held_elsewhere(errno) ? EWOULDBLOCK : errno;
-    // The deadline's signal, or one the program notes (it acts on that
-    // after the file operation).
+    // The deadline's signal, or one the program notes (a break or a resize:
+    // acted on after the file operation).
     if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
   }
 }

@@ -70,6 +70,11 @@ class Host {
   // The files the programs read and append to.
   virtual FileSystem& files() = 0;
 
+  // SIGTERM, SIGHUP or SIGQUIT noted since the start: its number, else 0.
+  // A wait it cut short (a lock wait, an open) may have ended the run
+  // another way meanwhile; the signal's ending holds all the same.
+  virtual int termination_signal() const { return 0; }
+
   // The last step of every ending: the terminal is given back as found,
   // with the cursor at the last frame's cursor. Idempotent.
   virtual void finish() = 0;

@@ -5,12 +5,15 @@
 // programs' rules.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
 #include "host/terminal_profile.h"
 
 namespace host {
+
+inline constexpr std::chrono::seconds kDefaultOutputTimeout{60};
 
 // Whether the stream is the caller's terminal.
 enum class ConnectionChoice {
@@ -43,6 +46,9 @@ struct HostSettings {
   // (DOOR32.SYS comm type 2): the stream in both directions when it is an
   // open socket; standard input and output otherwise.
   std::optional<int> handed_socket;
+  // A caller who takes none of the output for this long counts as gone, as
+  // after a hang-up (VOR_OUTPUT_TIMEOUT).
+  std::chrono::seconds output_timeout = kDefaultOutputTimeout;
 };
 
 }  // namespace host

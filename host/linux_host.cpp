@@ -98,6 +98,8 @@ void LinuxHost::beep() { out_ += '\a'; }
 void LinuxHost::flush() {
   connection_.write(out_);
   out_.clear();
+  // A caller who stopped taking output has hung up as far as the run goes.
+  if (connection_.caller_gone()) input_ended_ = true;
 }
 
 bool LinuxHost::read_input() {
@@ -165,6 +167,8 @@ InputEvent LinuxHost::wait_input(std::optional<TimePoint> deadline) {
     }
   }
 }
+
+int LinuxHost::termination_signal() const { return pending_termination_signal(); }
 
 void LinuxHost::discard_typeahead() {
   if (!input_is_terminal()) return;  // redirected input is data, not typed keys

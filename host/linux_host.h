@@ -37,6 +37,7 @@ class LinuxHost : public Host {
   void discard_typeahead() override;
   TimePoint now() const override { return Clock::now(); }
   FileSystem& files() override { return files_; }
+  int termination_signal() const override;
   void finish() override;
 
   // The terminal now has `size`: the screen is drawn again in full for it

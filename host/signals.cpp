@@ -18,6 +18,7 @@ volatile sig_atomic_t g_break_noted = 0;
 volatile sig_atomic_t g_resize_noted = 0;
 volatile sig_atomic_t g_termination_signal = 0;
 int g_wake_pipe[2] = {-1, -1};
+void (*volatile g_termination_kick)() = nullptr;
 const TerminalMode* g_mode = nullptr;
 const char* g_reset_bytes = nullptr;
 int g_reset_length = 0;
@@ -42,6 +43,9 @@ void note_signal(int signal_number) {
     g_termination_signal = signal_number;
   }
   wake();
+  if (signal_number != SIGINT && signal_number != SIGWINCH) {
+    if (void (*kick)() = g_termination_kick) kick();
+  }
   errno = saved_errno;
 }
 
@@ -106,6 +110,8 @@ bool take_resize_signal() {
 }
 
 int pending_termination_signal() { return g_termination_signal; }
+
+void set_termination_kick(void (*kick)()) { g_termination_kick = kick; }
 
 void drain_signal_wake() {
   char buffer[64];

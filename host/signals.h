@@ -24,5 +24,9 @@ bool take_resize_signal();
 int pending_termination_signal();
 // Empties the wake-up pipe.
 void drain_signal_wake();
+// Called by the handler right after it has noted SIGTERM, SIGHUP or
+// SIGQUIT, so that a blocking call entered just before the signal came is
+// cut short too; nullptr for none. It must be async-signal-safe.
+void set_termination_kick(void (*kick)());
 
 }  // namespace host

@@ -2,6 +2,9 @@
 #include "start/host_settings_reading.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -57,6 +60,19 @@ const std::vector<Setting>& settings_table() {
   return table;
 }
 
+// VOR_OUTPUT_TIMEOUT: whole seconds, at least one, at most a day.
+constexpr std::string_view kOutputTimeout = "VOR_OUTPUT_TIMEOUT";
+constexpr std::int64_t kLongestOutputTimeout = 86400;
+
+std::optional<std::chrono::seconds> output_timeout_of(std::string_view text) {
+  std::int64_t seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds < 1 || seconds > kLongestOutputTimeout) {
+    return std::nullopt;
+  }
+  return std::chrono::seconds(seconds);
+}
+
 }  // namespace
 
 HostSettingsReading read_host_settings(const std::vector<std::string>& environment) {
@@ -70,6 +86,14 @@ HostSettingsReading read_host_settings(const std::vector<std::string>& environme
     } else if (reading.error.empty()) {
       reading.error = std::string(setting.name) + "=" + *value + " is not a value it takes (" +
                       std::string(setting.choices) + ")";
+    }
+  }
+  if (auto value = console::setting(environment, kOutputTimeout)) {
+    if (auto timeout = output_timeout_of(*value)) {
+      reading.settings.output_timeout = *timeout;
+    } else if (reading.error.empty()) {
+      reading.error = std::string(kOutputTimeout) + "=" + *value + " is not a value it takes (whole seconds, 1 to " +
+                      std::to_string(kLongestOutputTimeout) + ")";
     }
   }
   // Its words are the terminal profile's to know.

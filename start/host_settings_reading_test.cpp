@@ -39,6 +39,17 @@ TEST(HostSettingsReading, UnsetEmptyOrAutoIsTheDefault) {
   }
 }
 
+TEST(HostSettingsReading, TheOutputTimeoutIsWholeSecondsUpToADay) {
+  EXPECT_EQ(read_host_settings({}).settings.output_timeout, std::chrono::seconds(60));
+  EXPECT_EQ(read_host_settings({"VOR_OUTPUT_TIMEOUT="}).settings.output_timeout, std::chrono::seconds(60));
+  EXPECT_EQ(read_host_settings({"VOR_OUTPUT_TIMEOUT=1"}).settings.output_timeout, std::chrono::seconds(1));
+  EXPECT_EQ(read_host_settings({"VOR_OUTPUT_TIMEOUT=86400"}).settings.output_timeout, std::chrono::seconds(86400));
+  for (const char* refused : {"0", "-5", "86401", "1.5", "10s", " 10", "99999999999999999999"}) {
+    EXPECT_EQ(read_host_settings({std::string("VOR_OUTPUT_TIMEOUT=") + refused}).error,
+              std::string("VOR_OUTPUT_TIMEOUT=") + refused + " is not a value it takes (whole seconds, 1 to 86400)");
+  }
+}
+
 TEST(HostSettingsReading, AValueASettingDoesNotTakeIsNamed) {
   EXPECT_EQ(read_host_settings({"VOR_TELNET=yes"}).error, "VOR_TELNET=yes is not a value it takes (auto, 1 or 0)");
   EXPECT_EQ(read_host_settings({"VOR_CHARSET=latin1"}).error,
