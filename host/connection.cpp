@@ -24,6 +24,17 @@ bool is_socket(int fd) {
 
 bool is_terminal(int fd) { return isatty(fd) == 1; }
 
+// A connected stream socket: a listening one has no caller on it yet, a
+// datagram one carries no stream, and either would leave the door waiting.
+bool is_caller_socket(int fd) {
+  int type = 0;
+  int listening = 0;
+  socklen_t size = sizeof type;
+  if (!is_socket(fd) || getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM) return false;
+  size = sizeof listening;
+  return getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening == 0;
+}
+
 }  // namespace
 
 ConnectionSetup plan_connection(int input_fd, int output_fd, ConnectionChoice connection, TelnetChoice telnet) {
@@ -50,7 +61,7 @@ ConnectionSetup plan_connection(int input_fd, int output_fd, ConnectionChoice co
 }
 
 ConnectionSetup plan_caller_connection(const HostSettings& settings) {
-  bool handed = settings.handed_socket && is_socket(*settings.handed_socket);
+  bool handed = settings.handed_socket && is_caller_socket(*settings.handed_socket);
   ConnectionSetup setup = handed
       ? plan_connection(*settings.handed_socket, *settings.handed_socket, settings.connection, settings.telnet)
       : plan_connection(STDIN_FILENO, STDOUT_FILENO, settings.connection, settings.telnet);

@@ -32,9 +32,10 @@ struct ConnectionSetup {
 ConnectionSetup plan_connection(int input_fd, int output_fd, ConnectionChoice connection, TelnetChoice telnet);
 
 // The caller's stream of this process: the handed-down socket both ways when
-// it is an open socket, else standard input and output. A handle that is
-// no socket is passed over without a word: BBSes that run doors on standard
-// I/O write 1 or -1 there, and standard error is often the caller's screen.
+// it is an open, connected stream socket, else standard input and output. A
+// handle that is no such socket is passed over without a word: BBSes that
+// run doors on standard I/O write 1 or -1 there, standard error is often the
+// caller's screen, and a listening or datagram socket has no caller on it.
 ConnectionSetup plan_caller_connection(const HostSettings& settings);
 
 class Connection {
