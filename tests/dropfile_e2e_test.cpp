@@ -3,6 +3,11 @@
 // request line; a drop file that will not do ends the run with its message
 // and places nothing, and a name with escape sequences never reaches the
 // terminal.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +65,38 @@ TEST(DropFileForm, AHandleThatIsNoOpenSocketLeavesTheCallerOnTheTerminal) {
     FormHome home;
     host::testing::write_file(home / "door32.sys", e2e::door32_sys(handle, "Anna de Vries", ""));
     TerminalHarness terminal(with_drop_file(home.vorlinde(FormLanguage::English), home / "door32.sys"));
+    ASSERT_TRUE(place_game_zip(terminal)) << terminal.screen_text();
+    EXPECT_EQ(terminal.wait_for_exit(), exited_with(0));
+    EXPECT_EQ(home.request_bytes(), "Anna de Vries - game.zip -> fun\r\n");
+  }
+}
+
+// A socket that no caller is on: one that listens for connections, and a
+// datagram one. Taken for the caller's stream, either left the door deaf in
+// poll(); the caller is on the terminal.
+TEST(DropFileForm, ASocketNoCallerIsOnLeavesTheCallerOnTheTerminal) {
+  struct Case {
+    const char* what;
+    int type;
+    bool listening;
+  };
+  for (const Case& c : {Case{"listening", SOCK_STREAM, true}, Case{"datagram", SOCK_DGRAM, false}}) {
+    SCOPED_TRACE(c.what);
+    int handed = socket(AF_INET, c.type | SOCK_CLOEXEC, 0);
+    ASSERT_GE(handed, 0);
+    sockaddr_in loopback{};
+    loopback.sin_family = AF_INET;
+    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(handed, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback), 0);
+    if (c.listening) {
+      ASSERT_EQ(listen(handed, 1), 0);
+    }
+    FormHome home;
+    host::testing::write_file(home / "door32.sys", e2e::door32_sys(std::to_string(kHandedSocket), "Anna de Vries", ""));
+    TerminalOptions options;
+    options.left_open_at_handle = handed;
+    TerminalHarness terminal(with_drop_file(home.vorlinde(FormLanguage::English), home / "door32.sys"), options);
+    close(handed);
     ASSERT_TRUE(place_game_zip(terminal)) << terminal.screen_text();
     EXPECT_EQ(terminal.wait_for_exit(), exited_with(0));
     EXPECT_EQ(home.request_bytes(), "Anna de Vries - game.zip -> fun\r\n");

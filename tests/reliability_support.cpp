@@ -73,6 +73,28 @@ bool asleep_waiting_for_lock(pid_t pid) {
   return call == SYS_fcntl && std::stol(command, nullptr, 16) == F_OFD_SETLKW;
 }
 
+namespace {
+
+// The number of the call the process is asleep in; -1 when it runs.
+long current_call(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  return in >> call ? call : -1;
+}
+
+}  // namespace
+
+bool asleep_writing(pid_t pid) { return current_call(pid) == SYS_write; }
+
+bool asleep_polling(pid_t pid) {
+  long call = current_call(pid);
+  return call == SYS_ppoll
+#ifdef SYS_poll
+         || call == SYS_poll
+#endif
+      ;
+}
+
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   auto deadline = SteadyClock::now() + timeout;
   for (;;) {

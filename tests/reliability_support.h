@@ -37,6 +37,11 @@ std::chrono::microseconds processor_time_of(pid_t pid);
 // (fcntl F_OFD_SETLKW), read from /proc.
 bool asleep_waiting_for_lock(pid_t pid);
 
+// Whether the process is asleep in a write (one its reader does not take).
+bool asleep_writing(pid_t pid);
+// Whether the process is asleep in poll() (waiting for input).
+bool asleep_polling(pid_t pid);
+
 // Waits until `condition` holds, checking every few milliseconds; false at
 // the deadline. For conditions nothing can be polled for.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kDefaultTimeout);

@@ -181,6 +181,9 @@ class PreparedExec {
       close(input);
     }
     if (options_.input_closed) close(STDIN_FILENO);
+    if (int kept = options_.left_open_at_handle; kept >= 0) {
+      if (kept == kHandedSocket ? fcntl(kept, F_SETFD, 0) != 0 : dup2(kept, kHandedSocket) < 0) _exit(127);
+    }
     if (const auto& limit = options_.faults.file_size_limit) {
       rlimit both{*limit, *limit};
       if (setrlimit(RLIMIT_FSIZE, &both) != 0) _exit(126);

@@ -125,6 +125,9 @@ struct StartOptions {
   std::optional<std::string> input_file;
   // No standard input at all (descriptor 0 not open).
   bool input_closed = false;
+  // A descriptor of the test's left open in the program at kHandedSocket,
+  // whatever the connection (a socket no caller is on, say); -1: none.
+  int left_open_at_handle = -1;
   // On pipes or a socket: standard error into /dev/null instead of a pipe of
   // its own.
   bool discard_error_output = false;

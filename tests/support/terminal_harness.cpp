@@ -123,6 +123,7 @@ StartOptions TerminalHarness::start_options(const TerminalOptions& options) {
   start.input_file = options.input_file;
   start.typed_ahead = options.typed_ahead;
   start.faults = options.faults;
+  start.left_open_at_handle = options.left_open_at_handle;
   return start;
 }
 

@@ -105,6 +105,8 @@ struct TerminalOptions {
   // own settings (cooked: echoed, Enter turned into LF).
   std::string typed_ahead;
   Faults faults;
+  // A descriptor of the test's left open in the program at kHandedSocket.
+  int left_open_at_handle = -1;
 };
 
 class TerminalHarness {
