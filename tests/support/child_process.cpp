@@ -181,6 +181,17 @@ class PreparedExec {
       close(input);
     }
     if (options_.input_closed) close(STDIN_FILENO);
+    if (const auto& limit = options_.faults.open_files_limit) {
+      // The limit counts from the three standard streams: what the test
+      // runner left open (ctest's log, say) does not go across.
+      // The handed socket's number is left as it is.
+      if (close_range(3, kHandedSocket - 1, CLOSE_RANGE_CLOEXEC) != 0 ||
+          close_range(kHandedSocket + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        _exit(126);
+      }
+      rlimit both{*limit, *limit};
+      if (setrlimit(RLIMIT_NOFILE, &both) != 0) _exit(126);
+    }
     if (int kept = options_.left_open_at_handle; kept >= 0) {
       if (kept == kHandedSocket ? fcntl(kept, F_SETFD, 0) != 0 : dup2(kept, kHandedSocket) < 0) _exit(127);
     }
@@ -191,10 +202,6 @@ class PreparedExec {
     if (const auto& limit = options_.faults.address_space_limit) {
       rlimit both{*limit, *limit};
       if (setrlimit(RLIMIT_AS, &both) != 0) _exit(126);
-    }
-    if (const auto& limit = options_.faults.open_files_limit) {
-      rlimit both{*limit, *limit};
-      if (setrlimit(RLIMIT_NOFILE, &both) != 0) _exit(126);
     }
     if (options_.faults.data_sync_error && !filter_.install()) _exit(126);
     if (!run_.working_directory.empty() && chdir(run_.working_directory.c_str()) != 0) _exit(127);

@@ -100,7 +100,10 @@ struct Faults {
   // RLIMIT_AS: an allocation past it fails, as when the machine is out of
   // memory (no use under AddressSanitizer, which maps far more).
   std::optional<rlim_t> address_space_limit;
-  std::optional<rlim_t> open_files_limit;  // RLIMIT_NOFILE: opens past it fail with EMFILE
+  // A limit on open descriptors (RLIMIT_NOFILE): opens fail with EMFILE.
+  // The program then gets the standard streams (and a descriptor left open
+  // at kHandedSocket) and nothing else the test process had open.
+  std::optional<rlim_t> open_files_limit;
   std::optional<int> data_sync_error;  // the errno fdatasync gives
 };
 // Whether a seccomp filter can be installed here (a kernel or container
