@@ -18,12 +18,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A signal that ends the run: SIGTERM, SIGHUP, SIGQUIT, or a Ctrl+Break
+// (which stays noted for the program to act on).
+bool run_ending_signal_noted() { return pending_termination_signal() != 0 || break_signal_noted(); }
+
 // What the caller is still given from its last taken byte on.
 std::chrono::milliseconds patience_now(std::chrono::milliseconds patience) {
-  return pending_termination_signal() != 0 ? std::min(patience, kPatienceAfterSignal) : patience;
+  return run_ending_signal_noted() ? std::min(patience, kPatienceAfterSignal) : patience;
 }
 
-CallerWrite given_up() { return pending_termination_signal() != 0 ? CallerWrite::Signalled : CallerWrite::Stuck; }
+CallerWrite given_up() { return run_ending_signal_noted() ? CallerWrite::Signalled : CallerWrite::Stuck; }
 
 // Sleeps until the descriptor takes more, a signal is noted or `left` has
 // passed; false when poll() itself fails.

@@ -12,13 +12,15 @@ namespace host {
 enum class CallerWrite {
   Written,    // every byte
   Stuck,      // the patience passed without the caller taking a byte
-  Signalled,  // a terminating signal came, and the caller then took nothing
-              // for kPatienceAfterSignal (or the patience, if shorter)
+  Signalled,  // a terminating signal or Ctrl+Break (SIGINT) came, and the
+              // caller then took nothing for kPatienceAfterSignal (or the
+              // patience, if shorter)
   Failed,     // the descriptor refused the bytes (the caller has gone)
 };
 
-// Once a terminating signal has been noted, what is still to be written
-// (the terminal's reset on the way out) waits this long at most.
+// Once a terminating signal or a break has been noted, what is still to be
+// written (the terminal's reset on the way out, "*Break*") waits this long
+// at most: the run is about to end.
 inline constexpr std::chrono::milliseconds kPatienceAfterSignal{1000};
 
 // Writes all of `bytes` to `descriptor`, blocking or not, waiting at most

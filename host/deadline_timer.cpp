@@ -28,7 +28,8 @@ void on_deadline(int) {}
 
 timer_t g_running_timer{};
 
-// In the handler of a terminating signal: timer_settime is async-signal-safe.
+// In the handler of a terminating signal or a break: timer_settime is
+// async-signal-safe.
 void deadline_now() {
   itimerspec soon{};
   soon.it_value = timespec_of(std::chrono::milliseconds(1));

@@ -12,9 +12,10 @@ namespace host {
 
 // Sends this thread the deadline's signal once `wait` has passed, and again
 // and again after that, for as long as it lives; a blocking call then ends
-// with EINTR. A terminating signal brings the deadline forward to at once,
-// so the call ends even when that signal came just before it began. One
-// lives at a time.
+// with EINTR. A terminating signal or a break (SIGINT) brings the deadline
+// forward to at once, so the call ends even when that signal came just
+// before it began; the caller looks at the signal and may restart the timer.
+// One lives at a time.
 class DeadlineTimer {
  public:
   explicit DeadlineTimer(std::chrono::milliseconds wait);

@@ -51,8 +51,10 @@ int PosixFileSystem::lock_file(const FileHandle& handle, LockKind kind, std::chr
     if (fcntl(descriptor, F_OFD_SETLKW, &range) == 0) return 0;
     if (errno != EINTR) return is_held_elsewhere(errno) ? EWOULDBLOCK : errno;
     // The deadline's signal, or one the program notes (a break or a resize:
-    // acted on after the file operation).
-    if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+    // acted on after the file operation, the wait going on till its end).
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return EWOULDBLOCK;
+    timer.restart(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
   }
 }
 

@@ -43,7 +43,7 @@ void note_signal(int signal_number) {
     g_termination_signal = signal_number;
   }
   wake();
-  if (signal_number != SIGINT && signal_number != SIGWINCH) {
+  if (signal_number != SIGWINCH) {
     if (void (*kick)() = g_termination_kick) kick();
   }
   errno = saved_errno;
@@ -108,6 +108,8 @@ bool take_resize_signal() {
   g_resize_noted = 0;
   return true;
 }
+
+bool break_signal_noted() { return g_break_noted != 0; }
 
 int pending_termination_signal() { return g_termination_signal; }
 

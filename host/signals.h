@@ -17,6 +17,8 @@ void remove_signal_handlers();
 int signal_wake_fd();
 // Ctrl+Break noted since the last call (SIGINT), and clears the note.
 bool take_break_signal();
+// Ctrl+Break noted and not yet taken; the note stays.
+bool break_signal_noted();
 // The terminal's window size changed (SIGWINCH) since the last call, and
 // clears the note.
 bool take_resize_signal();
@@ -24,8 +26,8 @@ bool take_resize_signal();
 int pending_termination_signal();
 // Empties the wake-up pipe.
 void drain_signal_wake();
-// Called by the handler right after it has noted SIGTERM, SIGHUP or
-// SIGQUIT, so that a blocking call entered just before the signal came is
+// Called by the handler right after it has noted SIGTERM, SIGHUP, SIGQUIT
+// or SIGINT, so that a blocking call entered just before the signal came is
 // cut short too; nullptr for none. It must be async-signal-safe.
 void set_termination_kick(void (*kick)());
 

@@ -101,11 +101,15 @@ TEST(HostileHomeLinks, ARequestFileLinkingToNothingIsNeverFollowed) {
 struct SignalCase {
   const char* name;
   int number;
+  int exit_code;  // how the run ends on it
 };
 
 void PrintTo(const SignalCase& signal, std::ostream* out) { *out << signal.name; }
 
-const SignalCase kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+const SignalCase kSignals[] = {{"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP}};
+// Ctrl+Break ends the list too, with "*Break*" and status 0, once the output
+// wait lets it be acted on.
+const SignalCase kRunEndingSignals[] = {kSignals[0], kSignals[1], {"SIGINT", SIGINT, 0}};
 
 std::string signal_name(const testing::TestParamInfo<SignalCase>& info) { return info.param.name; }
 
@@ -134,7 +138,7 @@ TEST_P(LockWait, ATerminatingSignalEndsIt) {
     std::optional<Finished> finished = door.wait_for_exit();
     close(other_node);
     ASSERT_TRUE(finished) << door.output();
-    EXPECT_EQ(finished->status, exited_with(128 + GetParam().number));
+    EXPECT_EQ(finished->status, exited_with(GetParam().exit_code));
     EXPECT_LT(finished->ended - signalled_at, std::chrono::seconds(4)) << "waited the lock's wait out";
     EXPECT_EQ(door.output().find("Permission denied"), std::string::npos) << door.output();
     EXPECT_EQ(home.request_bytes(), kOldRequest);
@@ -234,13 +238,13 @@ TEST_P(StuckCallerSignal, EndsTheOutputWait) {
   kill(list.pid(), signal.number);
   std::optional<Finished> finished = list.wait_for_exit();
   ASSERT_TRUE(finished) << "still in its write";
-  EXPECT_EQ(finished->status, exited_with(128 + signal.number));
+  EXPECT_EQ(finished->status, exited_with(signal.exit_code));
   // The way out gives what is left a second at most.
   EXPECT_LT(finished->ended - signalled_at, std::chrono::seconds(3));
   EXPECT_EQ(list.home().request_bytes(), long_list());
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, StuckCallerSignal, testing::Combine(testing::ValuesIn(kStuckCallers), testing::ValuesIn(kSignals)),
+INSTANTIATE_TEST_SUITE_P(Waits, StuckCallerSignal, testing::Combine(testing::ValuesIn(kStuckCallers), testing::ValuesIn(kRunEndingSignals)),
                          [](const testing::TestParamInfo<std::tuple<StuckCaller, SignalCase>>& info) {
                            return caller_name(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
