@@ -52,14 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   profile.encoding = (options & 1) != 0 ? host::Encoding::Cp437 : host::Encoding::Utf8;
   profile.ansi_bbs = (options & 2) != 0;
   // Any mix of what terminals may lack or have.
-  profile.background_erase = (capabilities & 1) == 0;
-  profile.erase_characters = (capabilities & 2) == 0;
-  profile.repeat = (capabilities & 4) != 0;
-  profile.insert_delete_lines = (capabilities & 8) == 0;
-  profile.scroll_region = (capabilities & 16) == 0;
+  using host::Capability;
+  profile.capabilities.set(Capability::BackgroundErase, (capabilities & 1) == 0);
+  profile.capabilities.set(Capability::EraseCharacters, (capabilities & 2) == 0);
+  profile.capabilities.set(Capability::Repeat, (capabilities & 4) != 0);
+  profile.capabilities.set(Capability::InsertDeleteLines, (capabilities & 8) == 0);
+  profile.capabilities.set(Capability::ScrollRegion, (capabilities & 16) == 0);
   profile.bright_by_bold = (capabilities & 32) != 0;
-  profile.autowrap_switch = (capabilities & 64) == 0;
-  profile.cursor_shapes = (capabilities & 128) == 0;
+  profile.capabilities.set(Capability::AutowrapSwitch, (capabilities & 64) == 0);
+  profile.capabilities.set(Capability::CursorShapes, (capabilities & 128) == 0);
 
   host::Renderer renderer(profile);
   std::string output = renderer.start();

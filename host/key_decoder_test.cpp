@@ -351,7 +351,7 @@ TEST(KeyDecoder, TerminfoEntriesOfOtherFamilies) {
   };
   for (const Entry& e : kEntries) {
     SCOPED_TRACE(e.term);
-    DecoderOptions options = with_capabilities(read_terminfo_strings(e.term, key_capability_names()));
+    DecoderOptions options = with_capabilities(read_terminfo(e.term, key_capability_names()).value_or(TerminfoFacts{}).strings);
     EXPECT_EQ(decode(e.bytes, options), e.expected);
   }
 }

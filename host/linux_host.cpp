@@ -14,40 +14,47 @@ namespace host {
 
 namespace {
 
-// Without a terminal on either side (plain mode) nothing is drawn and every
-// byte typed is a character code, so terminfo is not read at all.
-TerminalProfile profile_from_environment(const HostSettings& settings, bool terminal) {
+// What terminfo says of TERM, keys included, read once; nothing without a
+// terminal on either side (plain mode: nothing is drawn and every byte
+// typed is a character code) or for an ANSI-BBS name, whose clients' keys
+// the key table has.
+std::optional<TerminfoFacts> terminfo_of(const HostSettings& settings, bool terminal) {
+  if (!terminal || names_ansi_bbs_client(settings.term)) return std::nullopt;
+  return read_terminfo(settings.term, key_capability_names());
+}
+
+TerminalProfile profile_from_environment(const HostSettings& settings, const std::optional<TerminfoFacts>& terminfo) {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   std::string_view locale_codeset = codeset != nullptr ? codeset : "";
-  TerminalProfile profile =
-      terminal ? detect_terminal_profile(locale_codeset, settings.term, settings.term_extras)
-               : choose_terminal_profile(locale_codeset, settings.term, settings.term_extras, std::nullopt);
+  TerminalProfile profile = choose_terminal_profile(locale_codeset, settings.term, settings.term_extras, terminfo);
   if (settings.charset) profile.encoding = *settings.charset;
   return profile;
 }
 
-// The key sequences of the terminal's terminfo entry; none for an ANSI-BBS
-// name, whose clients' keys the table has, or a TERM terminfo does not know.
-std::vector<KeySequence> terminfo_keys(const TerminalProfile& profile, const std::string& term) {
-  if (profile.source != ProfileSource::Terminfo || term.empty()) return {};
-  return capability_key_sequences(read_terminfo_strings(term, key_capability_names()));
+// The key sequences of the terminal's terminfo entry; none for a TERM
+// terminfo does not know.
+std::vector<KeySequence> terminfo_keys(const TerminalProfile& profile, const std::optional<TerminfoFacts>& terminfo) {
+  if (profile.source != ProfileSource::Terminfo || !terminfo) return {};
+  return capability_key_sequences(terminfo->strings);
 }
 
-DecoderOptions decoder_options(const TerminalProfile& profile, const HostSettings& settings) {
+DecoderOptions decoder_options(const TerminalProfile& profile, const HostSettings& settings,
+                               const std::optional<TerminfoFacts>& terminfo) {
   bool delete_127 = settings.key127 ? *settings.key127 == Key127::Delete : profile.ansi_bbs;
-  return DecoderOptions{profile.encoding == Encoding::Utf8, delete_127, terminfo_keys(profile, settings.term)};
+  return DecoderOptions{profile.encoding == Encoding::Utf8, delete_127, terminfo_keys(profile, terminfo)};
 }
 
 }  // namespace
 
 LinuxHost::LinuxHost(const HostSettings& settings)
     : connection_(plan_caller_connection(settings)),
-      profile_(profile_from_environment(settings, input_is_terminal() || output_is_terminal())),
-      text_only_(output_is_terminal() && !profile_.cursor_addressing),
+      terminfo_(terminfo_of(settings, input_is_terminal() || output_is_terminal())),
+      profile_(profile_from_environment(settings, terminfo_)),
+      text_only_(output_is_terminal() && !profile_.has(Capability::CursorAddressing)),
       glyphs_(profile_.encoding),
       renderer_(profile_),
-      decoder_(decoder_options(profile_, settings)) {
+      decoder_(decoder_options(profile_, settings, terminfo_)) {
   // A terminal that reports no size (a socket, pipes) is taken to be the
   // PC's 80 x 25 until the connection tells another.
   if (output_is_terminal()) {

@@ -3,6 +3,7 @@
 // redirected data.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "host/connection.h"
@@ -14,6 +15,7 @@
 #include "host/renderer.h"
 #include "host/terminal_profile.h"
 #include "host/terminal_size.h"
+#include "host/terminfo.h"
 
 namespace host {
 
@@ -54,7 +56,10 @@ class LinuxHost : public Host {
   std::optional<KeyEvent> take_decoded();
 
   Connection connection_;
-  TerminalProfile profile_;  // made after the connection: it decides whether terminfo is read
+  // Read once, after the connection (it decides whether terminfo is read):
+  // the profile and the key decoder both come from it.
+  std::optional<TerminfoFacts> terminfo_;
+  TerminalProfile profile_;
   bool text_only_;
   GlyphTable glyphs_;  // for text-only output
   Renderer renderer_;

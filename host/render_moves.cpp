@@ -1,6 +1,8 @@
 // Choosing the cheapest cursor move.
 #include "host/render_moves.h"
 
+#include "host/terminal_sequences.h"
+
 namespace host {
 
 namespace {
@@ -30,20 +32,9 @@ std::string horizontal(int from, int to) {
   return {};
 }
 
-std::string absolute(CursorPosition to) {
-  if (to.row == 1 && to.column == 1) return "\x1b[H";
-  std::string sequence = "\x1b[" + std::to_string(to.row);
-  if (to.column != 1) sequence += ";" + std::to_string(to.column);
-  return sequence + "H";
-}
+std::string absolute(CursorPosition to) { return cursor_position(to.row, to.column); }
 
 }  // namespace
-
-std::string counted_sequence(int count, char final_byte) {
-  std::string sequence = "\x1b[";
-  if (count != 1) sequence += std::to_string(count);
-  return sequence + final_byte;
-}
 
 std::string cursor_move(std::optional<CursorPosition> from, CursorPosition to) {
   if (!from) return absolute(to);

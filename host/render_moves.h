@@ -19,7 +19,5 @@ struct CursorPosition {
 // within the screen, so it never scrolls, and only from column 1 after a
 // CR, so that a terminal turning it into CR LF lands in the same place.
 std::string cursor_move(std::optional<CursorPosition> from, CursorPosition to);
-// ESC [ n <final>, the count left out when it is 1.
-std::string counted_sequence(int count, char final_byte);
 
 }  // namespace host

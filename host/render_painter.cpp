@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
+#include "host/terminal_sequences.h"
+
 namespace host {
 
 namespace {
-
-std::string erase_characters(int count) { return "\x1b[" + std::to_string(count) + "X"; }
 
 // The ink a need asks for: what the cell's foreground looks like on the terminal.
 Ink ink_of(const PenNeed& need) {
@@ -73,7 +73,7 @@ void Painter::erase_display(int background) {
 
 void Painter::reset_pen_for_erase() {
   // A terminal without BCE erases in its default colours whatever the pen.
-  if (!profile_.background_erase) return;
+  if (!profile_.has(Capability::BackgroundErase)) return;
   const Pen& pen = model_.pen;
   if (pen.known && pen.background < 0) return;
   out_ += "\x1b[0m";
@@ -100,22 +100,22 @@ void Painter::scroll_print_window(int count, int background) {
       model_.ink(row, column) = row + count <= kPrintWindowRows ? model_.ink(row + count, column) : erased_ink();
     }
   }
-  if (profile_.insert_delete_lines) {
+  if (profile_.has(Capability::InsertDeleteLines)) {
     // Delete lines at the top (row 25 moves up), insert as many above the
     // old row 25 (it moves back down). The cursor ends where the new rows
     // begin.
     move_to(CursorPosition{1, 1});
-    out_ += counted_sequence(count, 'M');
+    out_ += delete_lines(count);
     move_to(CursorPosition{kPrintWindowRows - count + 1, 1});
-    out_ += counted_sequence(count, 'L');
+    out_ += insert_lines(count);
   } else {
     // A line feed at the bottom of a region of rows 1..24 scrolls just that
     // region. Setting and resetting the region both home the cursor.
-    out_ += "\x1b[1;24r";
+    out_ += scroll_region(1, kPrintWindowRows);
     model_.cursor = CursorPosition{1, 1};
     move_to(CursorPosition{kPrintWindowRows, 1});
     out_.append(static_cast<std::size_t>(count), '\n');
-    out_ += "\x1b[r";
+    out_ += whole_screen_scrolls();
     model_.cursor = CursorPosition{1, 1};
   }
 }
@@ -164,10 +164,10 @@ void Painter::give_cursor_cell_its_ink() {
   int count = last - cursor.column;
   if (coloured_erases() && last == view_.columns) {
     out_ += "\x1b[K";
-  } else if (profile_.repeat) {
-    out_ += counted_sequence(count, 'b');
+  } else if (profile_.has(Capability::Repeat)) {
+    out_ += repeat_previous(count);
     cursor_after_writing(cursor.row, last);
-  } else if (coloured_erases() && profile_.erase_characters) {
+  } else if (coloured_erases() && profile_.has(Capability::EraseCharacters)) {
     out_ += erase_characters(count);
   } else {
     // Written out, once: the blanks of a field are typed over one by one.
@@ -230,7 +230,7 @@ int Painter::try_erase(int row, int column, int last_changed) {
     return 0;
   }
 
-  if (!profile_.erase_characters) return column;
+  if (!profile_.has(Capability::EraseCharacters)) return column;
   int last_in_run = column;
   for (int c = column; c <= run_end; ++c) {
     if (changed(row, c)) last_in_run = c;
@@ -292,7 +292,7 @@ int Painter::write_cell(int row, int column, int merge_until, bool may_repeat) {
   }
   out_ += glyphs_.bytes(look.glyph);
   int last = may_repeat ? repeat_end(row, column) : column;
-  if (last > column) out_ += counted_sequence(last - column, 'b');
+  if (last > column) out_ += repeat_previous(last - column);
   for (int c = column; c <= last; ++c) {
     model_.cell(row, c) = look;
     model_.ink(row, c) = written_ink();
@@ -302,7 +302,7 @@ int Painter::write_cell(int row, int column, int merge_until, bool may_repeat) {
 }
 
 int Painter::repeat_end(int row, int column) const {
-  if (!profile_.repeat) return column;
+  if (!profile_.has(Capability::Repeat)) return column;
   const CellLook& look = wanted(row, column);
   // Many terminals that take REP repeat only a one-byte character (tmux 3.3
   // and others repeat nothing after a UTF-8 sequence), so a glyph that takes
@@ -315,7 +315,7 @@ int Painter::repeat_end(int row, int column) const {
   int count = last_wanted - column;
   if (count == 0) return column;
   std::size_t written_out = static_cast<std::size_t>(count) * glyphs_.bytes(look.glyph).size();
-  return counted_sequence(count, 'b').size() < written_out ? last_wanted : column;
+  return repeat_previous(count).size() < written_out ? last_wanted : column;
 }
 
 void Painter::cursor_after_writing(int row, int column) {
@@ -323,7 +323,7 @@ void Painter::cursor_after_writing(int row, int column) {
     model_.cursor = CursorPosition{row, column + 1};
   } else if (view_.terminal_wider()) {
     model_.cursor.reset();  // on a column beyond the frame
-  } else if (profile_.autowrap_switch) {
+  } else if (profile_.has(Capability::AutowrapSwitch)) {
     model_.cursor = CursorPosition{row, view_.columns};  // autowrap is off: it stays on the last column
   } else {
     model_.cursor.reset();  // wrapped, or waiting to wrap: only an absolute move is sure

@@ -82,7 +82,7 @@ class Painter {
   }
   // Whether erases fill with the current background here: the terminal has
   // BCE and no cells beyond the frame that would take it too.
-  bool coloured_erases() const { return profile_.background_erase && !view_.terminal_larger(); }
+  bool coloured_erases() const { return profile_.has(Capability::BackgroundErase) && !view_.terminal_larger(); }
   // Before an erase on a terminal larger than the frame: the pen back to the
   // terminal's default colours.
   void reset_pen_for_erase();

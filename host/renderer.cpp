@@ -8,6 +8,7 @@
 
 #include "host/render_painter.h"
 #include "host/render_scroll.h"
+#include "host/terminal_sequences.h"
 
 namespace host {
 
@@ -20,9 +21,7 @@ CursorPosition frame_cursor(const Frame& frame) {
   return CursorPosition{std::clamp(frame.cursor_row, 1, kRows), std::clamp(frame.cursor_column, 1, kColumns)};
 }
 
-const char* shape_sequence(CursorShape shape) {
-  return shape == CursorShape::Underline ? "\x1b[4 q" : "\x1b[2 q";
-}
+std::string shape_sequence(CursorShape shape) { return cursor_style(shape == CursorShape::Underline ? 4 : 2); }
 
 int differing_cells(const CellLooks& a, const CellLooks& b, int rows) {
   int count = 0;
@@ -38,12 +37,12 @@ std::string Renderer::start() {
   model_ = TerminalModel{};
   last_cursor_.reset();
   std::string out;
-  if (profile_.autowrap_switch) {
-    out += "\x1b[?7l";
+  if (profile_.has(Capability::AutowrapSwitch)) {
+    out += autowrap(false);
     model_.autowrap_off = true;
   }
-  if (profile_.cursor_hiding) {
-    out += "\x1b[?25l";
+  if (profile_.has(Capability::CursorHiding)) {
+    out += cursor_visibility(false);
     model_.cursor_visible = false;
   }
   return out;
@@ -64,13 +63,13 @@ void Renderer::render(const Frame& frame, std::string& out) {
   std::optional<CursorCell> cursor_cell;
   if (frame.cursor_visible) cursor_cell = CursorCell{cursor, frame.attribute(in_frame.row, in_frame.column)};
 
-  if (profile_.autowrap_switch && !model_.autowrap_off) {
-    out += "\x1b[?7l";
+  if (profile_.has(Capability::AutowrapSwitch) && !model_.autowrap_off) {
+    out += autowrap(false);
     model_.autowrap_off = true;
   }
   // Hidden before drawing, shown only once all is drawn.
-  if (profile_.cursor_hiding && !frame.cursor_visible && model_.cursor_visible != false) {
-    out += "\x1b[?25l";
+  if (profile_.has(Capability::CursorHiding) && !frame.cursor_visible && model_.cursor_visible != false) {
+    out += cursor_visibility(false);
     model_.cursor_visible = false;
   }
 
@@ -79,7 +78,7 @@ void Renderer::render(const Frame& frame, std::string& out) {
     best = draw_after_clear(target, cursor, cursor_cell);
   } else {
     best = draw_changes(target, cursor, cursor_cell);
-    bool can_scroll = (profile_.insert_delete_lines || profile_.scroll_region) && view_.whole_print_window();
+    bool can_scroll = (profile_.has(Capability::InsertDeleteLines) || profile_.has(Capability::ScrollRegion)) && view_.whole_print_window();
     if (ScrollChoice scroll = best_scroll(target, model_.cells); can_scroll && scroll.count > 0) {
       Drawing scrolled = draw_after_scroll(target, cursor, cursor_cell, scroll.count, scroll.background);
       if (scrolled.bytes.size() < best.bytes.size()) best = std::move(scrolled);
@@ -93,12 +92,12 @@ void Renderer::render(const Frame& frame, std::string& out) {
   model_ = best.model;
 
   if (frame.cursor_visible) {
-    if (profile_.cursor_shapes && model_.cursor_shape != frame.cursor_shape) {
+    if (profile_.has(Capability::CursorShapes) && model_.cursor_shape != frame.cursor_shape) {
       out += shape_sequence(frame.cursor_shape);
       model_.cursor_shape = frame.cursor_shape;
     }
-    if (profile_.cursor_hiding && model_.cursor_visible != true) {
-      out += "\x1b[?25h";
+    if (profile_.has(Capability::CursorHiding) && model_.cursor_visible != true) {
+      out += cursor_visibility(true);
       model_.cursor_visible = true;
     }
   }
@@ -117,9 +116,9 @@ void Renderer::resize(TerminalSize size, std::string& out) {
 
 std::string Renderer::reset() const {
   std::string out = "\x1b[0m";
-  if (profile_.autowrap_switch) out += "\x1b[?7h";
-  if (profile_.cursor_shapes) out += "\x1b[0 q";
-  if (profile_.cursor_hiding) out += "\x1b[?25h";
+  if (profile_.has(Capability::AutowrapSwitch)) out += autowrap(true);
+  if (profile_.has(Capability::CursorShapes)) out += cursor_style(0);
+  if (profile_.has(Capability::CursorHiding)) out += cursor_visibility(true);
   return out;
 }
 

@@ -27,7 +27,7 @@ constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
 const TerminalProfile kCp437 = ansi_bbs_profile("");
 
 TerminalProfile with_repeat(TerminalProfile profile) {
-  profile.repeat = true;
+  profile.capabilities.set(Capability::Repeat, true);
   return profile;
 }
 
@@ -38,10 +38,11 @@ TerminalProfile screen_like() {
   facts.wraps_at_margin = true;
   facts.delays_wrap = true;
   facts.colours = 8;
-  facts.addresses_cursor = true;
-  facts.insert_delete_lines = true;
-  facts.scroll_region = true;
-  facts.cursor_hiding = true;
+  facts.capabilities = Capabilities{}
+                           .with(Capability::CursorAddressing)
+                           .with(Capability::InsertDeleteLines)
+                           .with(Capability::ScrollRegion)
+                           .with(Capability::CursorHiding);
   return terminfo_profile(facts, Encoding::Utf8);
 }
 
@@ -83,7 +84,7 @@ class Terminal {
  public:
   explicit Terminal(const TerminalProfile& profile, TerminalSize size = {})
       : Terminal(profile.encoding, size) {
-    erases_in_default_colours_ = !profile.background_erase;
+    erases_in_default_colours_ = !profile.has(Capability::BackgroundErase);
   }
   explicit Terminal(Encoding encoding, TerminalSize size = {})
       : encoding_(encoding), size(size), vt_(vterm_new(size.rows, size.columns)) {
@@ -229,7 +230,7 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
     out << "cursor at " << cursor.row << "," << cursor.column << "; wants " << wanted_cursor.row << ","
         << wanted_cursor.column << "\n";
   }
-  if (profile.cursor_hiding && terminal.cursor_visible != frame.cursor_visible) {
+  if (profile.has(Capability::CursorHiding) && terminal.cursor_visible != frame.cursor_visible) {
     out << "cursor visibility " << terminal.cursor_visible << "\n";
   }
   const int cursor_row = wanted_cursor.row + view.top - 1;
@@ -242,7 +243,7 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
       out << "cursor cell foreground " << shown << "; wants " << wanted << "\n";
     }
   }
-  if (frame.cursor_visible && profile.cursor_shapes) {
+  if (frame.cursor_visible && profile.has(Capability::CursorShapes)) {
     int shape = frame.cursor_shape == CursorShape::Underline ? VTERM_PROP_CURSORSHAPE_UNDERLINE
                                                              : VTERM_PROP_CURSORSHAPE_BLOCK;
     if (terminal.cursor_shape != shape) out << "cursor shape " << terminal.cursor_shape << "\n";
@@ -252,14 +253,14 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
 
 // Whether the profile allows the sequence with these parameters and final bytes.
 bool allowed(const TerminalProfile& profile, std::string_view parameters, std::string_view final_bytes) {
-  if (final_bytes == "X") return profile.erase_characters && profile.background_erase;
-  if (final_bytes == "L" || final_bytes == "M") return profile.insert_delete_lines;
-  if (final_bytes == "r") return profile.scroll_region;
-  if (final_bytes == "b") return profile.repeat;
-  if (final_bytes == " q") return profile.cursor_shapes;
+  if (final_bytes == "X") return profile.has(Capability::EraseCharacters) && profile.has(Capability::BackgroundErase);
+  if (final_bytes == "L" || final_bytes == "M") return profile.has(Capability::InsertDeleteLines);
+  if (final_bytes == "r") return profile.has(Capability::ScrollRegion);
+  if (final_bytes == "b") return profile.has(Capability::Repeat);
+  if (final_bytes == " q") return profile.has(Capability::CursorShapes);
   if (final_bytes == "h" || final_bytes == "l") {
-    if (parameters == "?25") return profile.cursor_hiding;
-    return parameters == "?7" && profile.autowrap_switch;
+    if (parameters == "?25") return profile.has(Capability::CursorHiding);
+    return parameters == "?7" && profile.has(Capability::AutowrapSwitch);
   }
   if (final_bytes == "m") {
     for (std::string_view rest = parameters; !rest.empty();) {
@@ -388,7 +389,7 @@ TEST_P(RendererTest, TheBottomRightCellNeverScrollsTheTerminal) {
   canvas.put(25, 80, 'Z', 0x4F);
   std::string bytes = rig.draw(canvas.frame);
   EXPECT_EQ(rig.differences_from(canvas.frame), "");
-  EXPECT_LE(bytes.size(), profile().autowrap_switch ? 4u : 9u) << bytes;
+  EXPECT_LE(bytes.size(), profile().has(Capability::AutowrapSwitch) ? 4u : 9u) << bytes;
 }
 
 TEST_P(RendererTest, AnUnchangedFrameCostsNothing) {
@@ -443,8 +444,8 @@ TEST_P(RendererTest, AScrollOfThePrintWindowIsSentAsAScroll) {
   // Deleting and inserting lines costs less than a scroll region; without
   // either, or where the rows brought in are not blank in a colour, the
   // rows are redrawn.
-  std::size_t overhead = profile().insert_delete_lines ? 16 : 24;
-  bool scrolls = profile().background_erase && (profile().insert_delete_lines || profile().scroll_region);
+  std::size_t overhead = profile().has(Capability::InsertDeleteLines) ? 16 : 24;
+  bool scrolls = profile().has(Capability::BackgroundErase) && (profile().has(Capability::InsertDeleteLines) || profile().has(Capability::ScrollRegion));
   if (scrolls) {
     EXPECT_LT(bytes.size(), row_cost + overhead) << bytes;
   }
@@ -466,8 +467,8 @@ TEST_P(RendererTest, CursorShapeAndVisibilityFollowTheFrame) {
   canvas.cursor(13, 20);
   rig.draw(canvas.frame);
   EXPECT_EQ(rig.differences_from(canvas.frame), "");
-  auto shape = [&](const char* sequence) { return profile().cursor_shapes ? std::string(sequence) : ""; };
-  auto visibility = [&](const char* sequence) { return profile().cursor_hiding ? std::string(sequence) : ""; };
+  auto shape = [&](const char* sequence) { return profile().has(Capability::CursorShapes) ? std::string(sequence) : ""; };
+  auto visibility = [&](const char* sequence) { return profile().has(Capability::CursorHiding) ? std::string(sequence) : ""; };
 
   // Shown for the first time: its blank written in its own foreground, once.
   canvas.cursor(13, 20, true, CursorShape::Underline);
@@ -477,7 +478,7 @@ TEST_P(RendererTest, CursorShapeAndVisibilityFollowTheFrame) {
   canvas.cursor(13, 20, true, CursorShape::HalfBlock);
   EXPECT_EQ(rig.draw(canvas.frame), shape("\x1b[2 q"));
   EXPECT_EQ(rig.differences_from(canvas.frame), "");
-  if (profile().cursor_shapes) {
+  if (profile().has(Capability::CursorShapes)) {
     EXPECT_FALSE(rig.terminal.cursor_blinking);
   }
 
@@ -525,7 +526,7 @@ TEST_P(RendererTest, FinishGivesTheTerminalBack) {
   rig.draw(canvas.frame);
   rig.send(rig.renderer.finish());
   EXPECT_TRUE(rig.terminal.cursor_visible);
-  if (profile().cursor_shapes) {
+  if (profile().has(Capability::CursorShapes)) {
     EXPECT_TRUE(rig.terminal.cursor_blinking);  // the terminal's default shape
     EXPECT_EQ(rig.terminal.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
   }

@@ -25,13 +25,6 @@ std::string folded(std::string_view text, bool drop_separators) {
 }
 
 
-bool is_ansi_bbs(std::string_view term) {
-  for (std::string_view name : kAnsiBbsTerms) {
-    if (term == name) return true;
-  }
-  return false;
-}
-
 // The lower-case words of `text`, split by commas and blanks.
 template <typename Each>
 void for_each_word(std::string_view text, Each each) {
@@ -48,16 +41,19 @@ void for_each_word(std::string_view text, Each each) {
 // The sequences every ANSI-BBS client and every ANSI terminal keeps.
 TerminalProfile common_ansi_set() {
   TerminalProfile profile;
-  profile.erase_characters = false;
-  profile.repeat = false;
-  profile.insert_delete_lines = false;
-  profile.scroll_region = false;
+  profile.capabilities = ansi_bbs_capabilities();
   profile.bright_by_bold = true;
-  profile.cursor_shapes = false;
   return profile;
 }
 
 }  // namespace
+
+bool names_ansi_bbs_client(std::string_view term) {
+  for (std::string_view name : kAnsiBbsTerms) {
+    if (term == name) return true;
+  }
+  return false;
+}
 
 bool names_utf8(std::string_view codeset) { return folded(codeset, true) == "utf8"; }
 
@@ -67,9 +63,9 @@ TerminalProfile ansi_bbs_profile(std::string_view extras) {
   profile.ansi_bbs = true;
   profile.source = ProfileSource::AnsiBbs;
   for_each_word(extras, [&](std::string_view word) {
-    if (word == "rep") profile.repeat = true;
-    if (word == "ech") profile.erase_characters = true;
-    if (word == "csr") profile.scroll_region = true;
+    for (const CapabilityRow& row : capability_table()) {
+      if (!row.extras_word.empty() && word == row.extras_word) profile.capabilities.set(row.capability, true);
+    }
   });
   return profile;
 }
@@ -78,7 +74,7 @@ TerminalProfile safe_ansi_profile(Encoding encoding) {
   TerminalProfile profile = common_ansi_set();
   profile.encoding = encoding;
   profile.source = ProfileSource::SafeAnsi;
-  profile.background_erase = false;
+  profile.capabilities.set(Capability::BackgroundErase, false);
   return profile;
 }
 
@@ -86,18 +82,11 @@ TerminalProfile terminfo_profile(const TerminfoFacts& facts, Encoding encoding) 
   TerminalProfile profile;
   profile.encoding = encoding;
   profile.source = ProfileSource::Terminfo;
-  profile.cursor_addressing = facts.addresses_cursor;
-  profile.background_erase = facts.back_colour_erase;
-  profile.erase_characters = facts.erase_characters;
-  profile.repeat = facts.repeat_character;
-  profile.insert_delete_lines = facts.insert_delete_lines;
-  profile.scroll_region = facts.scroll_region;
+  profile.capabilities = facts.capabilities;
   // Fewer than 16 colours (none given included): the 8 with bold for bright.
   profile.bright_by_bold = facts.colours < 16;
-  profile.autowrap_switch = facts.autowrap_switch;
-  profile.last_column_wraps = !facts.autowrap_switch && facts.wraps_at_margin && !facts.delays_wrap;
-  profile.cursor_hiding = facts.cursor_hiding;
-  profile.cursor_shapes = facts.cursor_shapes;
+  profile.last_column_wraps =
+      !facts.capabilities.has(Capability::AutowrapSwitch) && facts.wraps_at_margin && !facts.delays_wrap;
   profile.rows = facts.height;
   profile.columns = facts.width;
   return profile;
@@ -105,14 +94,14 @@ TerminalProfile terminfo_profile(const TerminfoFacts& facts, Encoding encoding) 
 
 TerminalProfile choose_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras,
                                         const std::optional<TerminfoFacts>& facts) {
-  if (is_ansi_bbs(term)) return ansi_bbs_profile(extras);
+  if (names_ansi_bbs_client(term)) return ansi_bbs_profile(extras);
   Encoding encoding = names_utf8(codeset) ? Encoding::Utf8 : Encoding::Cp437;
   return facts ? terminfo_profile(*facts, encoding) : safe_ansi_profile(encoding);
 }
 
 TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras) {
   std::optional<TerminfoFacts> facts;
-  if (!is_ansi_bbs(term)) facts = read_terminfo(std::string(term));
+  if (!names_ansi_bbs_client(term)) facts = read_terminfo(std::string(term));
   return choose_terminal_profile(codeset, term, extras, facts);
 }
 

@@ -28,34 +28,31 @@ struct TerminalProfile {
   bool ansi_bbs = false;  // TERM names an ANSI-BBS client: CP437, 127 is Del
   ProfileSource source = ProfileSource::Terminfo;
 
-  bool cursor_addressing = true;     // CUP
-  bool background_erase = true;      // erases (ED, EL, ECH, IL) fill with the current background
-  bool erase_characters = true;      // ECH
-  bool repeat = false;               // REP
-  bool insert_delete_lines = true;   // IL, DL
-  bool scroll_region = true;         // DECSTBM
+  Capabilities capabilities = Capabilities::all().without(Capability::Repeat);
   bool bright_by_bold = false;       // 8 colours: bright foregrounds are bold, SGR 22/25 unknown
-  bool autowrap_switch = true;       // DECAWM (CSI ? 7 l / h)
   bool last_column_wraps = false;    // without DECAWM: writing column 80 moves on at once
-  bool cursor_hiding = true;         // DECTCEM (CSI ? 25 l / h)
-  bool cursor_shapes = true;         // DECSCUSR (CSI n SP q)
   int rows = 0;                      // terminfo's size; 0 when it gives none
   int columns = 0;
 
+  bool has(Capability capability) const { return capabilities.has(capability); }
   bool operator==(const TerminalProfile&) const = default;
 };
 
 // What an ANSI-BBS client gets: cursor addressing and steps, ED, EL, SGR 0,
 // 1, 5, 30-37 and 40-47 with erases in the current colours, DECAWM and
-// DECTCEM; and of REP, ECH and DECSTBM those that `extras` names (the words
-// "rep", "ech" and "csr", in any case, split by commas or blanks; others
-// are ignored).
+// DECTCEM; and of REP, ECH and DECSTBM those that `extras` names (the
+// capability table's words "rep", "ech" and "csr", in any case, split by
+// commas or blanks; others are ignored).
 TerminalProfile ansi_bbs_profile(std::string_view extras);
 // For a TERM that terminfo does not know: the ANSI-BBS set with erases that
 // leave the terminal's default background, so every coloured blank is written.
 TerminalProfile safe_ansi_profile(Encoding encoding);
 // What the terminfo entry promises.
 TerminalProfile terminfo_profile(const TerminfoFacts& facts, Encoding encoding);
+
+// Whether TERM names an ANSI-BBS client (ansi-bbs, syncterm, pc3, ansi,
+// pcansi, cons25), whose terminfo entry is never read.
+bool names_ansi_bbs_client(std::string_view term);
 
 // Whether a locale's character set is UTF-8 ("UTF-8", "utf8", "UTF_8", ...).
 bool names_utf8(std::string_view codeset);

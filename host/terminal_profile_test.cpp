@@ -58,16 +58,16 @@ TEST(TerminalProfile, EachTermGetsWhatItsEntryOrTheBbsSetAllows) {
     TerminalProfile p = detect_terminal_profile("UTF-8", e.term, "");
     EXPECT_EQ(p.source, e.source);
     EXPECT_EQ(p.encoding, e.encoding);
-    EXPECT_EQ(p.background_erase, e.background_erase);
-    EXPECT_EQ(p.erase_characters, e.erase_characters);
-    EXPECT_EQ(p.repeat, e.repeat);
-    EXPECT_EQ(p.insert_delete_lines, e.insert_delete_lines);
-    EXPECT_EQ(p.scroll_region, e.scroll_region);
+    EXPECT_EQ(p.has(Capability::BackgroundErase), e.background_erase);
+    EXPECT_EQ(p.has(Capability::EraseCharacters), e.erase_characters);
+    EXPECT_EQ(p.has(Capability::Repeat), e.repeat);
+    EXPECT_EQ(p.has(Capability::InsertDeleteLines), e.insert_delete_lines);
+    EXPECT_EQ(p.has(Capability::ScrollRegion), e.scroll_region);
     EXPECT_EQ(p.bright_by_bold, e.bright_by_bold);
-    EXPECT_EQ(p.autowrap_switch, e.autowrap_switch);
-    EXPECT_EQ(p.cursor_hiding, e.cursor_hiding);
-    EXPECT_EQ(p.cursor_shapes, e.cursor_shapes);
-    EXPECT_EQ(p.cursor_addressing, e.cursor_addressing);
+    EXPECT_EQ(p.has(Capability::AutowrapSwitch), e.autowrap_switch);
+    EXPECT_EQ(p.has(Capability::CursorHiding), e.cursor_hiding);
+    EXPECT_EQ(p.has(Capability::CursorShapes), e.cursor_shapes);
+    EXPECT_EQ(p.has(Capability::CursorAddressing), e.cursor_addressing);
     EXPECT_EQ(p.ansi_bbs, e.source == B);
   }
 }
@@ -81,14 +81,14 @@ TEST(TerminalProfile, TheLocaleChoosesTheEncodingExceptForBbsNames) {
 
 TEST(TerminalProfile, TheSysopsExtrasCountForBbsNamesOnly) {
   TerminalProfile all = detect_terminal_profile("UTF-8", "pc3", " REP,Ech  csr,unknown");
-  EXPECT_TRUE(all.repeat);
-  EXPECT_TRUE(all.erase_characters);
-  EXPECT_TRUE(all.scroll_region);
-  EXPECT_FALSE(all.insert_delete_lines);  // CSI M is music to some clients
+  EXPECT_TRUE(all.has(Capability::Repeat));
+  EXPECT_TRUE(all.has(Capability::EraseCharacters));
+  EXPECT_TRUE(all.has(Capability::ScrollRegion));
+  EXPECT_FALSE(all.has(Capability::InsertDeleteLines));  // CSI M is music to some clients
 
   TerminalProfile some = detect_terminal_profile("UTF-8", "ansi", "rep");
-  EXPECT_TRUE(some.repeat);
-  EXPECT_FALSE(some.erase_characters);
+  EXPECT_TRUE(some.has(Capability::Repeat));
+  EXPECT_FALSE(some.has(Capability::EraseCharacters));
   EXPECT_EQ(detect_terminal_profile("UTF-8", "ansi", "nonsense"), ansi_bbs_profile(""));
 
   // An xterm gets what terminfo says, whatever the sysop allows the callers.

@@ -36,14 +36,20 @@ std::string expanded(const char* capability, long p1 = 0, long p2 = 0) {
   return out;
 }
 
-bool expands_to(const char* name, std::string_view wanted, long p1 = 0, long p2 = 0) {
-  const char* capability = string_capability(name);
-  return capability != nullptr && expanded(capability, p1, p2) == wanted;
+bool passes(const TerminfoProbe& probe) {
+  if (probe.kind == TerminfoProbe::Kind::Flag) return tigetflag(probe.name) > 0;
+  const char* capability = string_capability(probe.name);
+  if (capability == nullptr) return false;
+  std::string wanted = probe.sequence(probe.p1, probe.p2);
+  if (probe.kind == TerminfoProbe::Kind::Holds) return std::string_view(capability).find(wanted) != std::string_view::npos;
+  return expanded(capability, probe.p1, probe.p2) == wanted;
 }
 
-bool holds(const char* name, std::string_view wanted) {
-  const char* capability = string_capability(name);
-  return capability != nullptr && std::string_view(capability).find(wanted) != std::string_view::npos;
+bool has(const CapabilityRow& row) {
+  for (const TerminfoProbe& probe : row.probes) {
+    if (probe.name != nullptr && !passes(probe)) return false;
+  }
+  return true;
 }
 
 int number(const char* name) {
@@ -51,23 +57,20 @@ int number(const char* name) {
   return value > 0 ? value : 0;
 }
 
-TerminfoFacts facts_of_current_entry() {
+TerminfoFacts facts_of_current_entry(const std::vector<std::string_view>& string_names) {
   TerminfoFacts facts;
-  facts.back_colour_erase = tigetflag("bce") > 0;
+  for (const CapabilityRow& row : capability_table()) facts.capabilities.set(row.capability, has(row));
   facts.wraps_at_margin = tigetflag("am") > 0;
   facts.delays_wrap = tigetflag("xenl") > 0;
   facts.colours = number("colors");
   facts.height = number("lines");
   facts.width = number("cols");
-  // terminfo counts rows and columns from 0.
-  facts.addresses_cursor = expands_to("cup", "\x1b[5;12H", 4, 11);
-  facts.erase_characters = expands_to("ech", "\x1b[7X", 7);
-  facts.repeat_character = expands_to("rep", "x\x1b[6b", 'x', 7);
-  facts.insert_delete_lines = expands_to("il", "\x1b[3L", 3) && expands_to("dl", "\x1b[3M", 3);
-  facts.scroll_region = expands_to("csr", "\x1b[1;24r", 0, 23);
-  facts.autowrap_switch = expands_to("rmam", "\x1b[?7l") && expands_to("smam", "\x1b[?7h");
-  facts.cursor_hiding = holds("civis", "\x1b[?25l") && holds("cnorm", "\x1b[?25h");
-  facts.cursor_shapes = expands_to("Ss", "\x1b[4 q", 4);
+  for (std::string_view name : string_names) {
+    std::string capability(name);
+    if (const char* value = string_capability(capability.c_str()); value != nullptr) {
+      facts.strings.emplace_back(std::move(capability), value);
+    }
+  }
   return facts;
 }
 
@@ -91,20 +94,8 @@ auto with_entry(const std::string& term, Read read) -> std::optional<decltype(re
 
 }  // namespace
 
-std::optional<TerminfoFacts> read_terminfo(const std::string& term) { return with_entry(term, facts_of_current_entry); }
-
-std::vector<TerminfoString> read_terminfo_strings(const std::string& term, const std::vector<std::string_view>& names) {
-  auto strings = with_entry(term, [&] {
-    std::vector<TerminfoString> found;
-    for (std::string_view name : names) {
-      std::string capability(name);
-      if (const char* value = string_capability(capability.c_str()); value != nullptr) {
-        found.emplace_back(std::move(capability), value);
-      }
-    }
-    return found;
-  });
-  return strings.value_or(std::vector<TerminfoString>{});
+std::optional<TerminfoFacts> read_terminfo(const std::string& term, const std::vector<std::string_view>& string_names) {
+  return with_entry(term, [&] { return facts_of_current_entry(string_names); });
 }
 
 }  // namespace host
