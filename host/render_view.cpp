@@ -6,19 +6,13 @@
 
 namespace host {
 
-namespace {
-
-constexpr int kPrintWindowBottom = kRows - 1;
-
-}  // namespace
-
 ScreenView view_of(TerminalSize size, int cursor_row, int cursor_column) {
   ScreenView view;
   view.terminal = size;
   view.rows = std::clamp(size.rows, 1, kRows);
   view.columns = std::clamp(size.columns, 1, kColumns);
-  if (view.rows < kPrintWindowBottom) {
-    int row = std::clamp(cursor_row, 1, kPrintWindowBottom);
+  if (view.rows < kPrintWindowRows) {
+    int row = std::clamp(cursor_row, 1, kPrintWindowRows);
     view.top = std::max(1, row - view.rows + 1);
   }
   if (view.columns < kColumns) {

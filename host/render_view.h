@@ -12,6 +12,7 @@
 // view; what lies outside is not drawn at all.
 #pragma once
 
+#include "host/print_window.h"
 #include "host/terminal_size.h"
 
 namespace host {
@@ -26,7 +27,7 @@ struct ScreenView {
   // The terminal has cells beyond the frame, which are never drawn on.
   bool terminal_wider() const { return terminal.columns > kColumns; }
   bool terminal_larger() const { return terminal_wider() || terminal.rows > kRows; }
-  bool whole_print_window() const { return top == 1 && left == 1 && rows >= kRows - 1 && columns == kColumns; }
+  bool whole_print_window() const { return top == 1 && left == 1 && rows >= kPrintWindowRows && columns == kColumns; }
   bool operator==(const ScreenView&) const = default;
 };
 

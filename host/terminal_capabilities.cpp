@@ -1,5 +1,6 @@
 #include "host/terminal_capabilities.h"
 
+#include "host/print_window.h"
 #include "host/terminal_sequences.h"
 
 namespace host {
@@ -31,7 +32,7 @@ constexpr std::array<CapabilityRow, kCapabilityCount> kTable = {{
     {Capability::Repeat, {{{"rep", Kind::Expands, 'x', 7, rep}}}, false, "rep"},
     // CSI M is music to some BBS clients: never granted to them.
     {Capability::InsertDeleteLines, {{{"il", Kind::Expands, 3, 0, il}, {"dl", Kind::Expands, 3, 0, dl}}}, false, ""},
-    {Capability::ScrollRegion, {{{"csr", Kind::Expands, 0, 23, csr}}}, false, "csr"},
+    {Capability::ScrollRegion, {{{"csr", Kind::Expands, 0, kPrintWindowRows - 1, csr}}}, false, "csr"},
     {Capability::AutowrapSwitch, {{{"rmam", Kind::Expands, 0, 0, rmam}, {"smam", Kind::Expands, 0, 0, smam}}}, true, ""},
     {Capability::CursorHiding, {{{"civis", Kind::Holds, 0, 0, civis}, {"cnorm", Kind::Holds, 0, 0, cnorm}}}, true, ""},
     {Capability::CursorShapes, {{{"Ss", Kind::Expands, 4, 0, ss}}}, false, ""},
