@@ -136,6 +136,9 @@ TEST(DeskNodes, TwoDonesWaitForAReadersSharedLockAndLoseNothing) {
 // A done that runs out of open files at whichever open the limit lets it
 // reach says what state it left the files in, and loses nothing.
 TEST(DeskFaults, ALimitOfOpenFilesIsToldWithTheFilesState) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' run-time opens descriptors of its own to check a type, and reports falsely without";
+#endif
   int stopped = 0;
   for (rlim_t limit = 4; limit <= 12; ++limit) {
     std::string what = "at most " + std::to_string(limit) + " open files";
