@@ -10,7 +10,7 @@
 #include "console/line_editor_screen.h"
 #include "console/screen.h"
 #include "console/termination.h"
-#include "console/text_output.h"
+#include "console/text_only_output.h"
 
 namespace console {
 

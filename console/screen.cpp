@@ -2,7 +2,7 @@
 #include "console/screen.h"
 
 #include "console/ending.h"
-#include "console/text_output.h"
+#include "console/text_only_output.h"
 
 namespace console {
 

@@ -1,5 +1,5 @@
 // Printing and echoing as text lines.
-#include "console/text_output.h"
+#include "console/text_only_output.h"
 
 namespace console {
 
