@@ -24,24 +24,23 @@ void move_along(Console& console, const std::string& shown, std::size_t from, st
 }  // namespace
 
 void put_text_as_text(Console& console, std::string_view text, ControlCodes codes) {
-  TextScreen& screen = console.screen;
   std::size_t glyphs_from = 0;
   auto write_glyphs_up_to = [&](std::size_t end) {
     if (end > glyphs_from) console.host.write_glyphs(text.substr(glyphs_from, end - glyphs_from));
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    auto byte = static_cast<std::uint8_t>(text[i]);
-    int column_before = screen.column == kWrapPending ? 1 : screen.column;
-    int bells = write_text(screen, text.substr(i, 1), codes);
-    if (codes == ControlCodes::Drawn) continue;
-    bool control = byte == 7 || byte == 9 || byte == 10 || byte == 11 || byte == 12 || byte == 13 ||
-                   (byte >= 28 && byte <= 31);
-    if (!control) continue;
+    ByteEffect effect = write_byte(console.screen, static_cast<std::uint8_t>(text[i]), codes);
+    if (effect.kind == ByteEffect::Kind::Glyph) continue;
     write_glyphs_up_to(i);
     glyphs_from = i + 1;
-    if (bells > 0) console.host.beep();
-    if (byte == 9) console.host.write_glyphs(std::string(static_cast<std::size_t>(8 - (column_before - 1) % 8), ' '));
-    if (byte == 10 || byte == 13) console.host.write_plain(kLineEnd);
+    switch (effect.kind) {
+      case ByteEffect::Kind::Bell: console.host.beep(); break;
+      case ByteEffect::Kind::Tab:
+        console.host.write_glyphs(std::string(static_cast<std::size_t>(effect.blanks), ' '));
+        break;
+      case ByteEffect::Kind::LineEnd: console.host.write_plain(kLineEnd); break;
+      default: break;  // no text form
+    }
   }
   write_glyphs_up_to(text.size());
 }

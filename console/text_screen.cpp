@@ -13,11 +13,15 @@ void set_cell(TextScreen& screen, int row, int column, std::uint8_t character) {
   screen.memory.cells[index + 1] = screen.attribute;
 }
 
-// Code 9: blanks up to the next tab stop (9, 17, ..., 81), at least one.
-void tab(TextScreen& screen) {
+// Code 9: blanks up to the next tab stop (9, 17, ..., 81), at least one;
+// returns how many.
+int tab(TextScreen& screen) {
+  int blanks = 0;
   do {
     draw_byte(screen, ' ');
+    ++blanks;
   } while ((screen.column - 1) % 8 != 0);
+  return blanks;
 }
 
 // Codes 28 and 31 move down a row only above the print window's last row:
@@ -42,28 +46,30 @@ void cursor_left(TextScreen& screen) {
   }
 }
 
-// The action of a control code; false when the byte is not one and is drawn.
-bool obey_control(TextScreen& screen, std::uint8_t byte, int& bells) {
+// The action of a control code; a Glyph effect when the byte is not one and
+// is to be drawn.
+ByteEffect obey_control(TextScreen& screen, std::uint8_t byte) {
+  using Kind = ByteEffect::Kind;
   switch (byte) {
-    case 7: ++bells; return true;
-    case 9: tab(screen); return true;
+    case 7: return {Kind::Bell};
+    case 9: return {Kind::Tab, tab(screen)};
     case 10:
-    case 13: new_line(screen); return true;
-    case 11: screen.row = 1; screen.column = 1; return true;
+    case 13: new_line(screen); return {Kind::LineEnd};
+    case 11: screen.row = 1; screen.column = 1; return {Kind::Moved};
     case 12:
       blank_rows(screen, 1, kWindowBottom);
       screen.row = 1;
       screen.column = 1;
-      return true;
-    case 28: cursor_right(screen); return true;
-    case 29: cursor_left(screen); return true;
+      return {Kind::Moved};
+    case 28: cursor_right(screen); return {Kind::Moved};
+    case 29: cursor_left(screen); return {Kind::Moved};
     case 30:
       if (screen.row >= 2 && screen.row <= kWindowBottom) --screen.row;
-      return true;
+      return {Kind::Moved};
     case 31:
       if (above_window_bottom(screen)) ++screen.row;
-      return true;
-    default: return false;
+      return {Kind::Moved};
+    default: return {Kind::Glyph};
   }
 }
 
@@ -75,12 +81,19 @@ void draw_byte(TextScreen& screen, std::uint8_t byte) {
   ++screen.column;
 }
 
+ByteEffect write_byte(TextScreen& screen, std::uint8_t byte, ControlCodes codes) {
+  if (codes == ControlCodes::Obeyed) {
+    ByteEffect effect = obey_control(screen, byte);
+    if (effect.kind != ByteEffect::Kind::Glyph) return effect;
+  }
+  draw_byte(screen, byte);
+  return {ByteEffect::Kind::Glyph};
+}
+
 int write_text(TextScreen& screen, std::string_view text, ControlCodes codes) {
   int bells = 0;
   for (char c : text) {
-    auto byte = static_cast<std::uint8_t>(c);
-    if (codes == ControlCodes::Obeyed && obey_control(screen, byte, bells)) continue;
-    draw_byte(screen, byte);
+    if (write_byte(screen, static_cast<std::uint8_t>(c), codes).kind == ByteEffect::Kind::Bell) ++bells;
   }
   return bells;
 }

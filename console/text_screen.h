@@ -30,9 +30,25 @@ struct TextScreen {
 
 enum class ControlCodes { Obeyed, Drawn };
 
+// What one byte written at the cursor did, for an output that shows the
+// printed text as it goes rather than the cells.
+struct ByteEffect {
+  enum class Kind {
+    Glyph,    // drawn into a cell
+    Bell,     // code 7
+    Tab,      // code 9: `blanks` blanks drawn, up to the next tab stop
+    LineEnd,  // code 10 or 13
+    Moved,    // a code that moves the cursor or clears the window: 11, 12, 28 to 31
+  };
+  Kind kind = Kind::Glyph;
+  int blanks = 0;
+};
+
 // Draws one byte at the cursor in the current attribute (a pending wrap first
 // takes a new_line).
 void draw_byte(TextScreen& screen, std::uint8_t byte);
+// Writes one byte at the cursor: a control code obeyed, or drawn.
+ByteEffect write_byte(TextScreen& screen, std::uint8_t byte, ControlCodes codes);
 // Writes the bytes at the cursor; returns how many bells (code 7) they rang.
 int write_text(TextScreen& screen, std::string_view text, ControlCodes codes);
 // Cursor to column 1 of the next row; at the window's bottom the window scrolls.
