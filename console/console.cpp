@@ -13,22 +13,18 @@ Console::Console(host::Host& host_, ProgramIdentity identity_, std::vector<std::
       environment(std::move(environment_)),
       input_is_console(host_.input_is_terminal()),
       output_is_console(host_.output_is_terminal()),
-      display(!output_is_console ? Display::Plain : host_.text_only() ? Display::TextOnly : Display::FullScreen) {
+      output(!output_is_console   ? plain_output()
+             : host_.text_only() ? text_only_output()
+                                 : full_screen_output()) {
   blank_rows(screen, 1, kScreenRows);
 }
 
 void keep_to_text(Console& console) {
-  if (console.display != Display::FullScreen) return;
-  console.display = Display::TextOnly;
+  if (!console.full_screen()) return;
+  console.output = text_only_output();
   console.host.keep_to_text();
 }
 
-void refresh_display(Console& console) {
-  if (!console.full_screen()) return;
-  TextScreen& screen = console.screen;
-  screen.memory.cursor_row = screen.row;
-  screen.memory.cursor_column = screen.column == kWrapPending ? kScreenColumns : screen.column;
-  console.host.draw(screen.memory);
-}
+void refresh_display(Console& console) { console.output->refresh(console); }
 
 }  // namespace console

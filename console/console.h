@@ -3,11 +3,13 @@
 // console service.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/display_output.h"
 #include "console/drop_file.h"
 #include "console/file_table.h"
 #include "console/key_buffer.h"
@@ -21,14 +23,6 @@ namespace console {
 struct ProgramIdentity {
   std::string_view module_name;   // 8 characters, blank-padded, for the error report
   std::string_view usage_banner;  // first line of the usage screen
-};
-
-// How the console reaches the user, chosen at start.
-enum class Display {
-  FullScreen,  // standard output is a terminal: the text screen is drawn on it
-  TextOnly,    // a terminal that cannot address the cursor: what is printed goes
-               // out as text lines in its encoding, typed keys are echoed
-  Plain,       // standard output is redirected: the printed bytes as they are
 };
 
 struct Console {
@@ -47,7 +41,9 @@ struct Console {
   // Noted once at start.
   bool input_is_console;
   bool output_is_console;
-  Display display;
+  // What the user is given of the output, in the display mode chosen at
+  // start (keep_to_text may turn full screen into text only).
+  std::unique_ptr<DisplayOutput> output;
   // The file VOR_DROPFILE names, as run_program was handed it; none when
   // the setting is not set. What it says is the start-up's to judge.
   std::optional<DropFileReading> drop_file;
@@ -55,8 +51,9 @@ struct Console {
   // record of the run (console/run_record.h); empty: it said nothing.
   std::string result_for_record;
   bool interactive() const { return input_is_console && output_is_console; }
-  bool full_screen() const { return display == Display::FullScreen; }
-  bool text_only() const { return display == Display::TextOnly; }
+  Display display() const { return output->mode(); }
+  bool full_screen() const { return display() == Display::FullScreen; }
+  bool text_only() const { return display() == Display::TextOnly; }
 };
 
 // From now on a terminal gets text lines only, as one that cannot address
@@ -64,7 +61,8 @@ struct Console {
 // whose BBS says the caller has no ANSI).
 void keep_to_text(Console& console);
 
-// Brings the host's display up to date with the text screen (full-screen mode).
+// Brings the host's display up to date with the text screen (full-screen
+// mode draws a frame; the others have nothing to draw).
 void refresh_display(Console& console);
 
 }  // namespace console

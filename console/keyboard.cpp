@@ -10,13 +10,10 @@
 #include "console/line_editor_screen.h"
 #include "console/screen.h"
 #include "console/termination.h"
-#include "console/text_only_output.h"
 
 namespace console {
 
 namespace {
-
-constexpr std::string_view kPlainLineEnd = "\r\n";
 
 // ---- read_line
 
@@ -56,35 +53,29 @@ struct LineEditor {
   Console& console;
   EditLine line;
   EditLineLayout layout;
-  TextEcho echo = {};  // a text-only terminal's row
+  TextEcho echo = {};  // what a text-only terminal shows of the line
 };
 
 void show(LineEditor& editor, const EditResult& result) {
   if (result.beep) beep(editor.console);
   show_edit_line(editor.console.screen, editor.layout, editor.line, result.changed_from);
-  if (editor.console.text_only()) echo_edit_line(editor.console, editor.echo, editor.line);
+  editor.console.output->show_edit_line(editor.console, editor.echo, editor.line);
 }
 
 // Enter: the next output starts on the row below the cursor position's cell.
 std::string finish_line(LineEditor& editor) {
   place_cursor(editor.console.screen, editor.layout, editor.line.cursor);
   new_line(editor.console.screen);
-  if (editor.console.text_only()) {
-    end_text_line(editor.console);
-  } else if (!editor.console.full_screen()) {
-    editor.console.host.write_plain(editor.line.text);
-    editor.console.host.write_plain(kPlainLineEnd);
-  }
+  editor.console.output->enter_edit_line(editor.console, editor.line);
   return std::move(editor.line.text);
 }
 
+// Ctrl+C or Ctrl+Break: "*Break*" follows the whole line.
 [[noreturn]] void break_off(LineEditor& editor) {
   place_cursor(editor.console.screen, editor.layout, editor.line.text.size());
-  if (editor.console.text_only()) {
-    EditLine at_end = editor.line;
-    at_end.cursor = at_end.text.size();
-    echo_edit_line(editor.console, editor.echo, at_end);
-  }
+  EditLine at_end = editor.line;
+  at_end.cursor = at_end.text.size();
+  editor.console.output->show_edit_line(editor.console, editor.echo, at_end);
   stop_on_break(editor.console);
 }
 

@@ -2,19 +2,12 @@
 #include "console/screen.h"
 
 #include "console/ending.h"
-#include "console/text_only_output.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::string_view kPlainLineEnd = "\r\n";
-
 bool outside_byte_range(std::optional<int> value) { return value && (*value < 0 || *value > 255); }
-
-void ring(Console& console, int bells) {
-  for (int i = 0; i < bells; ++i) beep(console);
-}
 
 }  // namespace
 
@@ -59,38 +52,11 @@ void set_color(Console& console, std::optional<int> foreground, std::optional<in
 }
 
 void put_text(Console& console, std::string_view text, ControlCodes codes) {
-  if (console.text_only()) {
-    put_text_as_text(console, text, codes);
-    return;
-  }
-  ring(console, write_text(console.screen, text, codes));
-  if (!console.full_screen()) console.host.write_plain(text);
+  console.output->put_text(console, text, codes);
 }
 
-void print_line(Console& console, std::string_view text) {
-  TextScreen& screen = console.screen;
-  if (console.text_only()) {
-    if (needs_new_row(screen, text.size())) {
-      new_line(screen);
-      end_text_line(console);
-    }
-    put_text_as_text(console, text, ControlCodes::Obeyed);
-    new_line(screen);
-    end_text_line(console);
-    return;
-  }
-  if (needs_new_row(screen, text.size())) new_line(screen);
-  ring(console, write_text(screen, text, ControlCodes::Obeyed));
-  new_line(screen);
-  if (!console.full_screen()) {
-    console.host.write_plain(text);
-    console.host.write_plain(kPlainLineEnd);
-  }
-}
+void print_line(Console& console, std::string_view text) { console.output->print_line(console, text); }
 
-void beep(Console& console) {
-  // In plain mode the bell would only end up in the redirected output.
-  if (console.display != Display::Plain) console.host.beep();
-}
+void beep(Console& console) { console.output->beep(console); }
 
 }  // namespace console

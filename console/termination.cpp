@@ -12,7 +12,6 @@ namespace console {
 
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kClosingPrompt = "Hit any key to return to system";
 constexpr std::string_view kBreakText = "*Break*";
 // Keys typed just before the prompt do not answer it.
@@ -131,21 +130,7 @@ std::string error_report(int error_number, ErrorLocation location, std::string_v
 }
 
 void write_console_text(Console& console, std::string_view bytes) {
-  if (!console.full_screen()) {
-    console.host.write_plain(bytes);
-    return;
-  }
-  // On the console the text lands in the screen's cells, so the terminal
-  // keeps showing exactly what the text screen holds.
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      new_line(console.screen);
-      ++i;
-    } else {
-      draw_byte(console.screen, static_cast<std::uint8_t>(c));
-    }
-  }
+  console.output->write_console_text(console, bytes);
 }
 
 void stop_on_break(Console& console) {

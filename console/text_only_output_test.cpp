@@ -1,6 +1,6 @@
 // Text-only terminals: what print_line and put_text write as text, and the
 // echo of the line editor in glyphs, blanks and backspaces.
-#include "console/text_only_output.h"
+#include "console/display_output.h"
 
 #include <gtest/gtest.h>
 
