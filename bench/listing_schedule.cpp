@@ -2,6 +2,7 @@
 #include "bench/listing_schedule.h"
 
 #include "bench/program_screens.h"
+#include "console/drop_file.h"
 #include "console/termination.h"
 #include "host/host.h"
 #include "host/host_file.h"
@@ -59,7 +60,9 @@ class EnterAtEveryWait : public host::Host {
 ListingSchedule listing_schedule(const BbsHome& home) {
   EnterAtEveryWait host;
   std::vector<std::string> environment = home.environment();
-  console::run_program(host, listing::kIdentity, {"2"}, environment, listing::run_vorlesk);
+  const console::DropFileReading drop_file = console::read_named_drop_file(host.files(), environment);
+  console::run_program(host, listing::kIdentity, {"2"}, environment,
+                       [&drop_file](console::Console& console) { listing::run_vorlesk(console, drop_file); });
   host.finish();
   return host.schedule;
 }

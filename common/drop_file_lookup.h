@@ -1,5 +1,5 @@
 // The BBS's drop file named by VOR_DROPFILE, judged at start-up (it was
-// read before the console was made: console.drop_file).
+// read before the console was made, and handed to the program's logic).
 #pragma once
 
 #include <optional>
@@ -10,9 +10,10 @@
 
 namespace common {
 
-// The drop file, or none when VOR_DROPFILE is not set. A file that cannot be
-// read or does not parse ends the run with a message, a pause of one second
-// and the normal end, before anything is asked or written.
-std::optional<console::DropFile> find_drop_file(console::Console& console, Language language);
+// What `reading` found, or none when VOR_DROPFILE is not set. A file that
+// cannot be read or does not parse ends the run with a message, a pause of
+// one second and the normal end, before anything is asked or written.
+std::optional<console::DropFile> find_drop_file(console::Console& console, const console::DropFileReading& reading,
+                                                Language language);
 
 }  // namespace common

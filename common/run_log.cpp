@@ -112,9 +112,9 @@ std::string outcome_of(const console::RunRecord& record) {
 }
 
 // The node number the drop file gives; none without one.
-std::optional<std::string> node_of(const console::RunRecord& record) {
-  if (!record.drop_file || !record.drop_file->node) return std::nullopt;
-  return std::to_string(*record.drop_file->node);
+std::optional<std::string> node_of(const std::optional<console::DropFile>& drop_file) {
+  if (!drop_file || !drop_file->node) return std::nullopt;
+  return std::to_string(*drop_file->node);
 }
 
 }  // namespace
@@ -128,22 +128,23 @@ std::string not_started_result(std::string_view reason) {
   return "outcome=not-started reason=" + quoted_host_text(reason);
 }
 
-std::string run_log_message(const console::RunRecord& record) {
-  std::string message = "node=" + node_of(record).value_or("-");
+std::string run_log_message(const console::RunRecord& record, const std::optional<console::DropFile>& drop_file) {
+  std::string message = "node=" + node_of(drop_file).value_or("-");
   message += " caller=";
-  bool named = record.drop_file && !record.drop_file->caller.empty();
-  message += named ? quoted_caller_text(record.drop_file->caller) : "-";
+  bool named = drop_file && !drop_file->caller.empty();
+  message += named ? quoted_caller_text(drop_file->caller) : "-";
   message += ' ';
   message += outcome_of(record);
   return message;
 }
 
-std::string run_log_line(const std::tm& local_time, std::string_view program, const console::RunRecord& record) {
+std::string run_log_line(const std::tm& local_time, std::string_view program, const console::RunRecord& record,
+                         const std::optional<console::DropFile>& drop_file) {
   std::string line = log_time_text(local_time);
   line += ' ';
   line += program;
   line += ' ';
-  line += run_log_message(record);
+  line += run_log_message(record, drop_file);
   line += '\n';
   return line;
 }

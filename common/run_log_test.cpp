@@ -76,17 +76,17 @@ TEST(RunLogMessage, TheOutcomeOfEveryEnding) {
        "outcome=error " + report + " failed=\"sync /b/F: No space left on device\""},
   };
   for (const OutcomeCase& c : cases) {
-    EXPECT_EQ(run_log_message(c.record), "node=- caller=- " + c.outcome) << c.what;
+    EXPECT_EQ(run_log_message(c.record, std::nullopt), "node=- caller=- " + c.outcome) << c.what;
   }
 }
 
 TEST(RunLogMessage, TheNodeAndTheCallerFromTheDropFile) {
   RunRecord record = ending(ProgramEnding::Kind::Normal);
-  record.drop_file = console::DropFile{};
-  EXPECT_EQ(run_log_message(record), "node=- caller=- outcome=ended");  // a drop file naming nobody
-  record.drop_file->caller = "Ren\x82 \"R\" de Vries";
-  record.drop_file->node = 12;
-  EXPECT_EQ(run_log_message(record), "node=12 caller=\"René \\\"R\\\" de Vries\" outcome=ended");
+  console::DropFile drop_file;
+  EXPECT_EQ(run_log_message(record, drop_file), "node=- caller=- outcome=ended");  // a drop file naming nobody
+  drop_file.caller = "Ren\x82 \"R\" de Vries";
+  drop_file.node = 12;
+  EXPECT_EQ(run_log_message(record, drop_file), "node=12 caller=\"René \\\"R\\\" de Vries\" outcome=ended");
 }
 
 TEST(RunLogLine, TimeProgramMessageAndOneLineEnd) {
@@ -98,7 +98,7 @@ TEST(RunLogLine, TimeProgramMessageAndOneLineEnd) {
   local.tm_min = 0;
   local.tm_sec = 14;
   local.tm_gmtoff = 3600;
-  EXPECT_EQ(run_log_line(local, "vorlesk", ending(console::ProgramEnding::Kind::Normal)),
+  EXPECT_EQ(run_log_line(local, "vorlesk", ending(console::ProgramEnding::Kind::Normal), std::nullopt),
             "2027-01-01T05:00:14+01:00 vorlesk node=- caller=- outcome=ended\n");
   for (auto [offset, zone] : {std::pair{0L, "+00:00"}, {-12600L, "-03:30"}, {20700L, "+05:45"}}) {
     local.tm_gmtoff = offset;

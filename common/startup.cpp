@@ -10,7 +10,7 @@
 
 namespace common {
 
-StartupState run_startup(console::Console& console) {
+StartupState run_startup(console::Console& console, const console::DropFileReading& drop_file) {
   std::string text = command_text(console);
   console::clear_screen(console, 0);
   if (text.empty()) show_usage(console);
@@ -19,7 +19,7 @@ StartupState run_startup(console::Console& console) {
   state.language = choose_language(language_number);
   state.home = find_bbs_home(console, state.language);
   state.screen_directory = find_screen_directory(console, state.home, state.language);
-  state.drop_file = find_drop_file(console, state.language);
+  state.drop_file = find_drop_file(console, drop_file, state.language);
   // A value the setting does not take has stopped the real host's start;
   // a run in-process takes the default then.
   console::IdleSettingReading idle = console::read_idle_setting(console.environment);

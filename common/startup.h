@@ -18,9 +18,13 @@ struct StartupState {
   std::optional<console::DropFile> drop_file;  // when VOR_DROPFILE names one
 };
 
+// A door's logic: the console, and the drop file as the process's start-up
+// read it, once, before the host was made.
+using DoorLogic = void (*)(console::Console& console, const console::DropFileReading& drop_file);
+
 // Command text, screen cleared, usage screen for an empty text, language,
-// BBS home, screen directory, the drop file when one is named. Returns only
-// when all were found.
-StartupState run_startup(console::Console& console);
+// BBS home, screen directory, the drop file judged when one is named.
+// Returns only when all were found.
+StartupState run_startup(console::Console& console, const console::DropFileReading& drop_file);
 
 }  // namespace common

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/display_output.h"
-#include "console/drop_file.h"
 #include "console/file_table.h"
 #include "console/key_buffer.h"
 #include "console/text_screen.h"
@@ -44,9 +43,6 @@ struct Console {
   // What the user is given of the output, in the display mode chosen at
   // start (keep_to_text may turn full screen into text only).
   std::unique_ptr<DisplayOutput> output;
-  // The file VOR_DROPFILE names, as run_program was handed it; none when
-  // the setting is not set. What it says is the start-up's to judge.
-  std::optional<DropFileReading> drop_file;
   // What the program's logic says the run did, in its own words, for the
   // record of the run (console/run_record.h); empty: it said nothing.
   std::string result_for_record;

@@ -125,7 +125,11 @@ std::optional<std::chrono::seconds> minutes_left(std::string_view text) {
 
 DropFileReading malformed(int line) { return DropFileReading{std::nullopt, DropFileFault::Malformed, line}; }
 
-DropFileReading parsed(DropFile drop_file) { return DropFileReading{std::move(drop_file), DropFileFault::Malformed, 0}; }
+DropFileReading parsed(DropFile drop_file) {
+  DropFileReading reading;
+  reading.file = std::move(drop_file);
+  return reading;
+}
 
 // The first name that is not blank.
 std::string first_name(std::string_view preferred, std::string_view fallback) {
@@ -322,9 +326,9 @@ DropFileReading read_drop_file(host::FileSystem& files, const std::string& path)
   return parse_drop_file(bytes, name);
 }
 
-std::optional<DropFileReading> read_named_drop_file(host::FileSystem& files, const std::vector<std::string>& environment) {
+DropFileReading read_named_drop_file(host::FileSystem& files, const std::vector<std::string>& environment) {
   std::optional<std::string> path = setting(environment, kDropFileSetting);
-  if (!path) return std::nullopt;
+  if (!path) return {};
   return read_drop_file(files, *path);
 }
 

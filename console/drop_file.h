@@ -60,16 +60,18 @@ struct DropFile {
 // DOOR32.SYS with comm type 2. None for every other connection.
 std::optional<int> caller_socket(const DropFile& drop_file);
 
+// Why a reading holds no drop file.
 enum class DropFileFault {
+  NotNamed,    // VOR_DROPFILE is not set: the run goes without one
   Unreadable,  // missing, a directory, no permission, a read error
   Malformed,   // none of the layouts, too short, a bad number or value
 };
 
-// A drop file read and understood, or why not.
+// What the setting led to: the file read and understood, or why not.
 struct DropFileReading {
-  std::optional<DropFile> drop_file;
-  DropFileFault fault = DropFileFault::Malformed;
-  int fault_line = 0;  // the line that did not parse (1 on); 0: the file as a whole
+  std::optional<DropFile> file;
+  DropFileFault fault = DropFileFault::NotNamed;  // when there is no file
+  int fault_line = 0;  // Malformed: the line that did not parse (1 on); 0: the file as a whole
 };
 
 // Larger files are no drop file (DOOR.SYS is about a kilobyte).
@@ -89,10 +91,10 @@ DropFileReading parse_drop_file(std::string_view bytes, std::string_view file_na
 // name) through `files` and parses it.
 DropFileReading read_drop_file(host::FileSystem& files, const std::string& path);
 
-// The file VOR_DROPFILE names in `environment`, read through `files`; none
-// when the setting is not set. Once a run: the real host's start-up reads it
-// before the host is made (with a host::PosixFileSystem), since its socket
-// handle decides where the caller is, and hands it to run_program.
-std::optional<DropFileReading> read_named_drop_file(host::FileSystem& files, const std::vector<std::string>& environment);
+// The file VOR_DROPFILE names in `environment`, read through `files`.
+// Once a run, by the start-up before the host is made (its socket handle
+// decides where the caller is); the reading is handed to the program's
+// logic as it is, and the logic's start-up judges it.
+DropFileReading read_named_drop_file(host::FileSystem& files, const std::vector<std::string>& environment);
 
 }  // namespace console

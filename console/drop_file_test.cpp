@@ -122,8 +122,8 @@ TEST(ParseDropFile, TheLayoutsAndWhatTheyTell) {
   for (const GoodCase& c : cases) {
     SCOPED_TRACE(c.what);
     DropFileReading reading = parse_drop_file(c.bytes);
-    ASSERT_TRUE(reading.drop_file) << "line " << reading.fault_line;
-    const DropFile& got = *reading.drop_file;
+    ASSERT_TRUE(reading.file) << "line " << reading.fault_line;
+    const DropFile& got = *reading.file;
     EXPECT_EQ(got.format, c.expected.format);
     EXPECT_EQ(got.comm_type, c.expected.comm_type);
     EXPECT_EQ(got.handle, c.expected.handle);
@@ -166,8 +166,8 @@ TEST(ParseDropFile, DorinfoAndChainTxtByNameOrContent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DropFileReading reading = parse_drop_file(c.bytes, c.name);
-    ASSERT_TRUE(reading.drop_file) << "line " << reading.fault_line;
-    const DropFile& got = *reading.drop_file;
+    ASSERT_TRUE(reading.file) << "line " << reading.fault_line;
+    const DropFile& got = *reading.file;
     EXPECT_EQ(got.format, c.format);
     EXPECT_EQ(got.comm_type, c.comm_type);
     EXPECT_EQ(got.ansi, c.ansi);
@@ -215,9 +215,9 @@ TEST(ParseDropFile, TheNodeAndTheTimeLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DropFileReading reading = parse_drop_file(c.bytes, c.name);
-    ASSERT_TRUE(reading.drop_file) << "line " << reading.fault_line;
-    EXPECT_EQ(reading.drop_file->node, c.node);
-    EXPECT_EQ(reading.drop_file->time_left, c.time_left);
+    ASSERT_TRUE(reading.file) << "line " << reading.fault_line;
+    EXPECT_EQ(reading.file->node, c.node);
+    EXPECT_EQ(reading.file->time_left, c.time_left);
   }
 }
 
@@ -257,7 +257,7 @@ TEST(ParseDropFile, WhatDoesNotParseAndWhere) {
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
     DropFileReading reading = parse_drop_file(c.bytes, c.name);
-    EXPECT_FALSE(reading.drop_file);
+    EXPECT_FALSE(reading.file);
     EXPECT_EQ(reading.fault, DropFileFault::Malformed);
     EXPECT_EQ(reading.fault_line, c.fault_line);
   }
@@ -272,21 +272,21 @@ TEST(ReadDropFile, FromTheDiskOrWhyNot) {
 
   host::PosixFileSystem files;
   DropFileReading read = read_drop_file(files, directory / "door32.sys");
-  ASSERT_TRUE(read.drop_file);
-  EXPECT_EQ(read.drop_file->caller, "annadv");
+  ASSERT_TRUE(read.file);
+  EXPECT_EQ(read.file->caller, "annadv");
   DropFileReading named = read_drop_file(files, directory / "DORINFO4.DEF");  // the node from the path's last part
-  ASSERT_TRUE(named.drop_file);
-  EXPECT_EQ(named.drop_file->node, 4);
+  ASSERT_TRUE(named.file);
+  EXPECT_EQ(named.file->node, 4);
 
   for (const char* name : {"missing", "dir"}) {
     DropFileReading unreadable = read_drop_file(files, directory / name);
-    EXPECT_FALSE(unreadable.drop_file) << name;
+    EXPECT_FALSE(unreadable.file) << name;
     EXPECT_EQ(unreadable.fault, DropFileFault::Unreadable) << name;
   }
   EXPECT_EQ(read_drop_file(files, "/dev/null").fault, DropFileFault::Unreadable);  // a device, not a file
 
   DropFileReading huge = read_drop_file(files, directory / "huge");
-  EXPECT_FALSE(huge.drop_file);
+  EXPECT_FALSE(huge.file);
   EXPECT_EQ(huge.fault, DropFileFault::Malformed);
 
   // A disk that fails the read.
@@ -294,6 +294,15 @@ TEST(ReadDropFile, FromTheDiskOrWhyNot) {
     host::IoOutcome read_bytes(const host::FileHandle&, std::uint8_t*, std::size_t) override { return {0, EIO}; }
   } failing;
   EXPECT_EQ(read_drop_file(failing, directory / "door32.sys").fault, DropFileFault::Unreadable);
+
+  // Through the setting: the file it names, or no file and no fault to tell.
+  EXPECT_EQ(read_named_drop_file(files, {"VOR_DROPFILE=" + directory / "door32.sys"}).file->caller, "annadv");
+  for (const std::vector<std::string>& environment :
+       {std::vector<std::string>{}, std::vector<std::string>{"VOR_DROPFILE="}}) {
+    DropFileReading none = read_named_drop_file(files, environment);
+    EXPECT_FALSE(none.file);
+    EXPECT_EQ(none.fault, DropFileFault::NotNamed);
+  }
 }
 
 }  // namespace

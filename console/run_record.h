@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "console/drop_file.h"
 #include "console/ending.h"
 #include "console/file_failure.h"
 
@@ -26,8 +25,6 @@ struct RunRecord {
   std::optional<FileFailure> file_failure;
   // What the program's own logic said it did (Console::result_for_record).
   std::string program_result;
-  // The drop file's reading, when one was named.
-  std::optional<DropFile> drop_file;
 };
 
 // Called once a run, after the termination steps, before run_program returns.

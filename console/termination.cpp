@@ -110,7 +110,6 @@ void complete_record(const Console& console, RunRecord& record) {
   record.input_ended = console.keyboard.ended_the_run;
   if (!record.error_report.empty()) record.file_failure = console.files.last_failure;
   record.program_result = console.result_for_record;
-  if (console.drop_file) record.drop_file = console.drop_file->drop_file;
 }
 
 }  // namespace
@@ -140,16 +139,8 @@ void stop_on_break(Console& console) {
 }
 
 int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
-                std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file) {
-  return run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file),
-                     RunRecorder{});
-}
-
-int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
-                std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file,
-                RunRecorder record) {
+                std::vector<std::string> environment, const ProgramLogic& logic, const RunRecorder& record) {
   Console console(host, identity, std::move(arguments), std::move(environment));
-  console.drop_file = std::move(drop_file);
   ProgramEnding ending;
   try {
     logic(console);
@@ -165,12 +156,6 @@ int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::str
     record(finished);
   }
   return exit_code;
-}
-
-int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
-                std::vector<std::string> environment, ProgramLogic logic) {
-  std::optional<DropFileReading> drop_file = read_named_drop_file(host.files(), environment);
-  return run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file));
 }
 
 }  // namespace console

@@ -3,13 +3,12 @@
 // before it ends the run.
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
-#include "console/drop_file.h"
 #include "console/ending.h"
 #include "console/run_record.h"
 #include "host/host.h"
@@ -28,19 +27,14 @@ std::string error_report(int error_number, ErrorLocation location, std::string_v
 // current colours, with CR LF moving the cursor to column 1 of the next row.
 void write_console_text(Console& console, std::string_view bytes);
 
-using ProgramLogic = void (*)(Console&);
+// A program's logic; what its start-up was handed besides the console is
+// bound into it by the caller of run_program.
+using ProgramLogic = std::function<void(Console&)>;
 
 // Runs one program on `host`: the logic, then the termination steps of
-// whichever ending it took. Returns the exit code. `drop_file` is the file
-// VOR_DROPFILE names, read before the host was made (none: not set).
+// whichever ending it took, then `record` (when given) with how the run
+// ended. Returns the exit code.
 int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
-                std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file);
-// The same, handing `record` how the run ended once it has.
-int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
-                std::vector<std::string> environment, ProgramLogic logic, std::optional<DropFileReading> drop_file,
-                RunRecorder record);
-// The same with that file read here, through the host's files.
-int run_program(host::Host& host, ProgramIdentity identity, std::vector<std::string> arguments,
-                std::vector<std::string> environment, ProgramLogic logic);
+                std::vector<std::string> environment, const ProgramLogic& logic, const RunRecorder& record = {});
 
 }  // namespace console

@@ -8,7 +8,8 @@ namespace entry {
 
 constexpr console::ProgramIdentity kIdentity{"VORLINDE", "Vorlinde 1.0 - file request entry"};
 
-// The whole program after the console services have started.
-void run_vorlinde(console::Console& console);
+// The whole program after the console services have started (a
+// common::DoorLogic).
+void run_vorlinde(console::Console& console, const console::DropFileReading& drop_file);
 
 }  // namespace entry

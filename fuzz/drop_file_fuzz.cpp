@@ -40,12 +40,12 @@ bool from_the_file(std::string_view bytes, const console::DropFile& drop_file) {
 
 void check(std::string_view bytes, std::string_view name) {
   console::DropFileReading reading = console::parse_drop_file(bytes, name);
-  if (!reading.drop_file) {
+  if (!reading.file) {
     require(reading.fault == console::DropFileFault::Malformed, "parsing alone never finds a file unreadable");
     require(reading.fault_line >= 1, "a fault names its line");
     return;
   }
-  const console::DropFile& drop_file = *reading.drop_file;
+  const console::DropFile& drop_file = *reading.file;
   if (auto socket = console::caller_socket(drop_file)) {
     require(drop_file.comm_type == console::CommType::Telnet, "a socket only for a telnet connection");
     require(*socket >= 0, "a socket is a descriptor");

@@ -98,8 +98,8 @@ void list_requests(console::Console& console, const common::StartupState& state)
   console::end_program(console);
 }
 
-void run_vorlesk(console::Console& console) {
-  common::StartupState state = common::run_startup(console);
+void run_vorlesk(console::Console& console, const console::DropFileReading& drop_file) {
+  common::StartupState state = common::run_startup(console, drop_file);
   list_requests(console, state);
 }
 

@@ -11,7 +11,8 @@ constexpr console::ProgramIdentity kIdentity{"VORLESK ", "Vorlesk 1.0 - file req
 // Everything after the start-up: header, lines, page pauses, final wait.
 [[noreturn]] void list_requests(console::Console& console, const common::StartupState& state);
 
-// The whole program after the console services have started.
-void run_vorlesk(console::Console& console);
+// The whole program after the console services have started (a
+// common::DoorLogic).
+void run_vorlesk(console::Console& console, const console::DropFileReading& drop_file);
 
 }  // namespace listing

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/test_support.h"
 #include "console/test_support.h"
 #include "host/fake_host.h"
 #include "host/test_directory.h"
@@ -105,7 +106,7 @@ TEST(RunVorlesk, ReadsTheDropFileButNotTheName) {
 
     host::FakeHost fake;
     fake.type_text("\r");
-    console::testing::RunResult result = console::testing::run_logic(
+    console::testing::RunResult result = common::testing::run_door(
         fake, run_vorlesk, {"2"}, {"RA=" + home.path(), "VOR_DROPFILE=" + home / "door32.sys"});
 
     EXPECT_EQ(result.ending.kind, console::ProgramEnding::Kind::Normal);

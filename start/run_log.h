@@ -4,11 +4,13 @@
 // never stops a door or shows the caller anything.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "console/drop_file.h"
 #include "console/run_record.h"
 
 namespace start {
@@ -30,10 +32,12 @@ LogTarget read_log_target(const std::vector<std::string>& environment);
 // name in lower case, without its padding ("vorlinde", "vorlesk").
 std::string log_program_name(const console::ProgramIdentity& identity);
 
-// Writes the line of `record` to `target`, the time being now.
-void write_run_log(const LogTarget& target, std::string_view program, const console::RunRecord& record);
+// Writes the line of `record` to `target`, the time being now; the node and
+// the caller are `drop_file`'s (none: the run had none).
+void write_run_log(const LogTarget& target, std::string_view program, const console::RunRecord& record,
+                   const std::optional<console::DropFile>& drop_file);
 
 // What run_program calls at the end of a run; none when there is no log.
-console::RunRecorder run_logger(LogTarget target, std::string program);
+console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<console::DropFile> drop_file);
 
 }  // namespace start

@@ -33,13 +33,13 @@ TEST(LogTarget, FromTheSetting) {
     EXPECT_EQ(target.kind, c.kind) << c.path;
     EXPECT_EQ(target.path, c.path);
   }
-  EXPECT_EQ(run_logger({}, "vorlinde"), nullptr);
+  EXPECT_EQ(run_logger({}, "vorlinde", std::nullopt), nullptr);
 }
 
 TEST(RunLog, OneLinePerRunAppendedToTheFile) {
   TestDirectory dir;
   console::RunRecord record;
-  console::RunRecorder log = run_logger({LogTarget::Kind::File, dir / "doors.log"}, "vorlinde");
+  console::RunRecorder log = run_logger({LogTarget::Kind::File, dir / "doors.log"}, "vorlinde", std::nullopt);
   log(record);
   log(record);
   const std::regex line("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d vorlinde node=- caller=- outcome=ended\n");
@@ -47,17 +47,24 @@ TEST(RunLog, OneLinePerRunAppendedToTheFile) {
   ASSERT_EQ(written.size() % 2, 0u);
   EXPECT_TRUE(std::regex_match(written.substr(0, written.size() / 2), line)) << written;
   EXPECT_TRUE(std::regex_match(written.substr(written.size() / 2), line)) << written;
+
+  // The run's drop file goes with the logger: its node and caller in the line.
+  console::DropFile drop_file;
+  drop_file.node = 3;
+  drop_file.caller = "anna";
+  run_logger({LogTarget::Kind::File, dir / "node.log"}, "vorlesk", drop_file)(record);
+  EXPECT_NE(read_file(dir / "node.log").find(" vorlesk node=3 caller=\"anna\" outcome=ended\n"), std::string::npos);
 }
 
 TEST(RunLog, ALogThatCannotBeWrittenIsSkipped) {
   TestDirectory dir;
   std::filesystem::create_directory(dir / "directory");
   for (const std::string& path : {dir / "missing/doors.log", dir / "directory"}) {
-    EXPECT_NO_THROW(write_run_log({LogTarget::Kind::File, path}, "vorlesk", console::RunRecord{})) << path;
+    EXPECT_NO_THROW(write_run_log({LogTarget::Kind::File, path}, "vorlesk", console::RunRecord{}, std::nullopt)) << path;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
   // No log daemon needs to listen: the message is lost, the run goes on.
-  EXPECT_NO_THROW(write_run_log({LogTarget::Kind::SystemLog, ""}, "vorlesk", console::RunRecord{}));
+  EXPECT_NO_THROW(write_run_log({LogTarget::Kind::SystemLog, ""}, "vorlesk", console::RunRecord{}, std::nullopt));
 }
 
 TEST(RunLog, TheProgramsNamesFromTheirModuleNames) {

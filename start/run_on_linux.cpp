@@ -8,6 +8,7 @@
 
 #include "common/run_log.h"
 #include "console/drop_file.h"
+#include "console/termination.h"
 #include "console/time_limits.h"
 #include "host/host_file.h"
 #include "host/linux_host.h"
@@ -26,36 +27,37 @@ constexpr int kBadSettingExit = 255;
 
 }  // namespace
 
-int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, console::ProgramLogic logic) {
+int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, common::DoorLogic logic) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
   HostSettingsReading settings = read_host_settings(environment);
   if (settings.error.empty()) settings.error = console::read_idle_setting(environment).error;
-  console::RunRecorder log = run_logger(read_log_target(environment), log_program_name(identity));
+  LogTarget log = read_log_target(environment);
+  std::string log_name = log_program_name(identity);
   if (!settings.error.empty()) {
     // Before anything is drawn or read: the BBS's log of the door's standard
     // error, and the sysop's log, get the reason.
     std::string program = argc > 0 ? argv[0] : "";
     program = program.substr(program.rfind('/') + 1);
     std::fprintf(stderr, "%s: %s\n", program.c_str(), settings.error.c_str());
-    if (log) {
-      console::RunRecord not_started;
-      not_started.exit_code = kBadSettingExit;
-      not_started.program_result = common::not_started_result(settings.error);
-      log(not_started);
-    }
+    console::RunRecord not_started;
+    not_started.exit_code = kBadSettingExit;
+    not_started.program_result = common::not_started_result(settings.error);
+    write_run_log(log, log_name, not_started, std::nullopt);
     return kBadSettingExit;
   }
   // The drop file is read before the host is made, as its socket handle says
   // where the caller is; a file that will not do is reported by the
   // start-up later, in the run's language.
   host::PosixFileSystem files;
-  std::optional<console::DropFileReading> drop_file = console::read_named_drop_file(files, environment);
-  if (drop_file && drop_file->drop_file) settings.settings.handed_socket = console::caller_socket(*drop_file->drop_file);
+  const console::DropFileReading drop_file = console::read_named_drop_file(files, environment);
+  if (drop_file.file) settings.settings.handed_socket = console::caller_socket(*drop_file.file);
   host::LinuxHost host(settings.settings);
-  return console::run_program(host, identity, std::move(arguments), std::move(environment), logic, std::move(drop_file),
-                              std::move(log));
+  return console::run_program(
+      host, identity, std::move(arguments), std::move(environment),
+      [logic, &drop_file](console::Console& console) { logic(console, drop_file); },
+      run_logger(std::move(log), std::move(log_name), drop_file.file));
 }
 
 }  // namespace start

@@ -1,0 +1,16 @@
+// Test helpers, in the unit tests' helper library.
+#include "common/test_support.h"
+
+#include "console/drop_file.h"
+
+namespace common::testing {
+
+console::testing::RunResult run_door(host::FakeHost& host, DoorLogic logic, std::vector<std::string> arguments,
+                                     std::vector<std::string> environment) {
+  const console::DropFileReading drop_file = console::read_named_drop_file(host.files(), environment);
+  return console::testing::run_logic(
+      host, [logic, &drop_file](console::Console& console) { logic(console, drop_file); }, std::move(arguments),
+      std::move(environment));
+}
+
+}  // namespace common::testing

@@ -1,0 +1,19 @@
+// Helpers for unit tests of the doors: a door's logic run on a FakeHost the
+// way the start-up runs it on the real host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/startup.h"
+#include "console/test_support.h"
+#include "host/fake_host.h"
+
+namespace common::testing {
+
+// Runs `logic` as a whole program: the drop file VOR_DROPFILE names in
+// `environment` read first, through the host's files, and handed to it.
+console::testing::RunResult run_door(host::FakeHost& host, DoorLogic logic, std::vector<std::string> arguments,
+                                     std::vector<std::string> environment);
+
+}  // namespace common::testing
