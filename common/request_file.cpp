@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kRequestFileNumber = 1;
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kAfterMailbox = " - ";
+constexpr std::string_view kAfterFileName = " -> ";
 
 // Whether bytes written after `before` start a line of their own for a
 // reader: at the start of the file, or after a line end. A line feed alone
@@ -25,13 +27,27 @@ bool starts_a_line(std::optional<std::uint8_t> before) { return !before || *befo
 
 std::string request_line(const RequestEntry& entry) {
   std::string line;
-  line.reserve(entry.mailbox.size() + entry.file_name.size() + entry.description.size() + 7);
+  line.reserve(entry.mailbox.size() + kAfterMailbox.size() + entry.file_name.size() + kAfterFileName.size() +
+               entry.description.size());
   line += entry.mailbox;
-  line += " - ";
+  line += kAfterMailbox;
   line += entry.file_name;
-  line += " -> ";
+  line += kAfterFileName;
   line += entry.description;
   return line;
+}
+
+std::optional<RequestEntry> parse_request_line(std::string_view line) {
+  std::size_t after_mailbox = line.find(kAfterMailbox);
+  if (after_mailbox == std::string_view::npos) return std::nullopt;
+  std::size_t file_start = after_mailbox + kAfterMailbox.size();
+  std::size_t after_file = line.find(kAfterFileName, file_start);
+  if (after_file == std::string_view::npos) return std::nullopt;
+  RequestEntry entry;
+  entry.mailbox = line.substr(0, after_mailbox);
+  entry.file_name = line.substr(file_start, after_file - file_start);
+  entry.description = line.substr(after_file + kAfterFileName.size());
+  return entry;
 }
 
 std::string without_end_of_data_marks(std::string_view text) {

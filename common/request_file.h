@@ -1,6 +1,7 @@
 // The request file: one line per placed request, "mailbox - file -> description".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ struct RequestEntry {
 
 // The request line exactly as written: no trimming, quoting or escaping.
 std::string request_line(const RequestEntry& entry);
+
+// The typed texts of a line of that form, split at the first " - " and the
+// first " -> " after it (a separator typed into a later text stays in it);
+// none when the line does not have that form.
+std::optional<RequestEntry> parse_request_line(std::string_view line);
 
 // The text without its Ctrl-Z bytes: the end-of-data mark must never reach
 // the request file, where it would hide every later line from readers.

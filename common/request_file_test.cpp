@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,30 @@ TEST(RequestLine, MailboxFileDescriptionExactlyAsTyped) {
       {{"   ", " d ", " m "}, std::string(" m ") + " - " + "   " + " -> " + " d "},  // blanks neither trimmed nor added
   };
   for (const LineCase& c : cases) EXPECT_EQ(request_line(c.entry), c.line);
+}
+
+TEST(RequestLine, SplitAtTheFirstSeparators) {
+  struct Case {
+    const char* line;
+    std::optional<RequestEntry> entry;
+  };
+  const Case cases[] = {
+      {"Jan - FOO.ZIP -> A foo", RequestEntry{"FOO.ZIP", "A foo", "Jan"}},
+      {"Jan - FOO.ZIP -> ", RequestEntry{"FOO.ZIP", "", "Jan"}},          // empty description
+      {"A - B - C -> D -> E", RequestEntry{"B - C", "D -> E", "A"}},      // separators typed in later texts
+      {"Jan -> X - Y", std::nullopt},                                     // no " -> " after the " - "
+      {"no separators", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& row : cases) {
+    std::optional<RequestEntry> entry = parse_request_line(row.line);
+    ASSERT_EQ(entry.has_value(), row.entry.has_value()) << row.line;
+    if (!entry) continue;
+    EXPECT_EQ(entry->mailbox, row.entry->mailbox) << row.line;
+    EXPECT_EQ(entry->file_name, row.entry->file_name) << row.line;
+    EXPECT_EQ(entry->description, row.entry->description) << row.line;
+    EXPECT_EQ(request_line(*entry), row.line) << "forming the split line again";
+  }
 }
 
 struct AppendCase {

@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kBlockSize = 65536;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
-constexpr std::string_view kAfterMailbox = " - ";
-constexpr std::string_view kAfterFileName = " -> ";
 
 }  // namespace
 
@@ -107,17 +105,6 @@ RequestLines split_request_lines(std::string_view bytes) {
   result.data_end = reader.data_end();
   result.length = reader.length();
   return result;
-}
-
-std::optional<RequestFields> request_fields(std::string_view line) {
-  std::size_t after_mailbox = line.find(kAfterMailbox);
-  if (after_mailbox == std::string_view::npos) return std::nullopt;
-  std::size_t file_start = after_mailbox + kAfterMailbox.size();
-  std::size_t after_file = line.find(kAfterFileName, file_start);
-  if (after_file == std::string_view::npos) return std::nullopt;
-  return RequestFields{std::string(line.substr(0, after_mailbox)),
-                       std::string(line.substr(file_start, after_file - file_start)),
-                       std::string(line.substr(after_file + kAfterFileName.size()))};
 }
 
 }  // namespace vordesk

@@ -69,15 +69,4 @@ class RequestLineReader {
 // The whole of `bytes` split into lines, as RequestLineReader reads them.
 RequestLines split_request_lines(std::string_view bytes);
 
-// The three typed texts of a line in the form the entry program writes.
-struct RequestFields {
-  std::string mailbox;
-  std::string file_name;
-  std::string description;
-};
-
-// Split at the first " - " and the first " -> " after it; none when the
-// line does not have that form.
-std::optional<RequestFields> request_fields(std::string_view line);
-
 }  // namespace vordesk

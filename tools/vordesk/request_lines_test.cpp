@@ -71,28 +71,5 @@ TEST(RequestLines, AgreeWithTheDoorsReader) {
   }
 }
 
-TEST(RequestLines, FieldsAtTheFirstSeparators) {
-  struct Case {
-    const char* line;
-    std::optional<RequestFields> fields;
-  };
-  const Case cases[] = {
-      {"Jan - FOO.ZIP -> A foo", RequestFields{"Jan", "FOO.ZIP", "A foo"}},
-      {"Jan - FOO.ZIP -> ", RequestFields{"Jan", "FOO.ZIP", ""}},               // empty description
-      {"A - B - C -> D -> E", RequestFields{"A", "B - C", "D -> E"}},            // separators typed in fields
-      {"Jan -> X - Y", std::nullopt},                                            // no " -> " after the " - "
-      {"no separators", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& row : cases) {
-    std::optional<RequestFields> fields = request_fields(row.line);
-    ASSERT_EQ(fields.has_value(), row.fields.has_value()) << row.line;
-    if (!fields) continue;
-    EXPECT_EQ(fields->mailbox, row.fields->mailbox) << row.line;
-    EXPECT_EQ(fields->file_name, row.fields->file_name) << row.line;
-    EXPECT_EQ(fields->description, row.fields->description) << row.line;
-  }
-}
-
 }  // namespace
 }  // namespace vordesk
