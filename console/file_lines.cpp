@@ -1,20 +1,19 @@
 // Reading and writing text lines: CR LF line ends, Ctrl-Z as the end of the
 // data, NUL bytes dropped on input.
+#include <optional>
 #include <string>
 
 #include "console/ending.h"
 #include "console/file_buffer.h"
 #include "console/files.h"
+#include "console/text_file_marks.h"
 #include "console/texts.h"
 
 namespace console {
 
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kNul = 0;
-
+constexpr char kNul = 0;
 
 }  // namespace
 
@@ -32,20 +31,20 @@ std::string read_file_line(Console& console, int number, Where where) {
   std::optional<std::uint8_t> byte = read_byte(console, file, where);
   if (!byte) fatal_error(console, kInputPastEndOfFile, where);
   std::string line;
-  bool after_line_feed = false;  // the byte before was a line feed of this line
+  std::optional<char> before;  // the line's byte before this one
   for (; byte; byte = read_byte(console, file, where)) {
-    if (*byte == kCarriageReturn && !after_line_feed) {
-      // The line feed of the line end goes with it; anything else is the
-      // next line's.
-      if (std::optional<std::uint8_t> next = read_byte(console, file, where); next && *next != kLineFeed) {
+    auto current = static_cast<char>(*byte);
+    if (current == kCarriageReturn && carriage_return_ends_line(before)) {
+      if (std::optional<std::uint8_t> next = read_byte(console, file, where);
+          next && !completes_line_end(static_cast<char>(*next))) {
         put_back(file);
       }
       return line;
     }
-    after_line_feed = *byte == kLineFeed;
-    if (*byte == kNul) continue;
+    before = current;
+    if (current == kNul) continue;
     if (line.size() == kLongestText) fatal_error(console, kOutOfStringSpace, where);
-    line += static_cast<char>(*byte);
+    line += current;
   }
   return line;
 }
@@ -56,8 +55,8 @@ void write_file_line(Console& console, int number, std::string_view text, Where 
   std::string line(text);
   // On a character device Ctrl-Z would mean the end to whatever reads it.
   if (file.device) std::erase(line, kEndOfData);
-  line += static_cast<char>(kCarriageReturn);
-  line += static_cast<char>(kLineFeed);
+  line += kCarriageReturn;
+  line += kLineFeed;
   store_line(console, file, line, where);
 }
 

@@ -11,8 +11,6 @@ namespace {
 
 // Big enough that a read is cheap beside the work on its bytes.
 constexpr std::size_t kBlockSize = 65536;
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
 
 }  // namespace
 
@@ -56,17 +54,20 @@ bool RequestLineReader::next(StoredLine& line) {
         data_end_ = offset_;
         return !line.stored.empty();
       }
-      if (*at != kCarriageReturn) continue;
-      // "Right after" means the byte before in the file, a NUL included.
-      char before = at > from ? at[-1] : (line.stored.empty() ? '\0' : line.stored.back());
-      bool after_line_feed = (at > from || !line.stored.empty()) && before == kLineFeed;
-      if (after_line_feed) continue;
+      if (*at != console::kCarriageReturn) continue;
+      std::optional<char> before;  // in the file, a NUL included
+      if (at > from) {
+        before = at[-1];
+      } else if (!line.stored.empty()) {
+        before = line.stored.back();
+      }
+      if (!console::carriage_return_ends_line(before)) continue;
       line.stored.append(from, at);
       std::size_t taken = static_cast<std::size_t>(at - from) + 1;
       offset_ += taken;
       begin_ += taken;
       line.end_length = 1;
-      if ((begin_ < end_ || fill()) && block_[begin_] == kLineFeed) {
+      if ((begin_ < end_ || fill()) && console::completes_line_end(block_[begin_])) {
         line.end_length = 2;
         ++offset_;
         ++begin_;

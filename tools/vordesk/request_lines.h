@@ -34,10 +34,9 @@ struct RequestLines {
 // Throws DeskError when the file cannot be read.
 using ByteSource = std::function<std::size_t(char* data, std::size_t size)>;
 
-// The file's lines one at a time, by the doors' line rules: a CR ends a line
-// unless it comes right after a line feed of the same line (then it is
-// data); a line feed alone never ends one; the data ends at the first
-// Ctrl-Z. Holds one block and one line, whatever the file's size.
+// The file's lines one at a time, by the doors' line rule
+// (console/text_file_marks.h); the data ends at the first Ctrl-Z. Holds one
+// block and one line, whatever the file's size.
 class RequestLineReader {
  public:
   // `start` is the offset in the file of the source's first byte, the
