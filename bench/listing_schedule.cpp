@@ -2,7 +2,7 @@
 #include "bench/listing_schedule.h"
 
 #include "bench/program_screens.h"
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 #include "console/termination.h"
 #include "host/host.h"
 #include "host/host_file.h"

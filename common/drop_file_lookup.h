@@ -6,7 +6,7 @@
 
 #include "common/messages.h"
 #include "console/console.h"
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 
 namespace common {
 

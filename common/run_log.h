@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "common/request_file.h"
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 #include "console/run_record.h"
 
 namespace common {

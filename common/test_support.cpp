@@ -1,7 +1,7 @@
 // Test helpers, in the unit tests' helper library.
 #include "common/test_support.h"
 
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 
 namespace common::testing {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "fuzz/fuzz_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 #include "console/run_record.h"
 
 namespace start {

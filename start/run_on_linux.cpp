@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/run_log.h"
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 #include "console/termination.h"
 #include "console/time_limits.h"
 #include "host/host_file.h"

@@ -1,5 +1,5 @@
 // Reading DOOR32.SYS, DOOR.SYS, DORINFOn.DEF and CHAIN.TXT.
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 
 #include <algorithm>
 #include <array>

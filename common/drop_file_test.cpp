@@ -1,7 +1,7 @@
 // DOOR32.SYS, DOOR.SYS, DORINFOn.DEF and CHAIN.TXT: telling them apart by
 // name or content, the connection, the ANSI flag, the caller's name, the
 // node and the time left; what does not parse and what cannot be read.
-#include "console/drop_file.h"
+#include "common/drop_file.h"
 
 #include <gtest/gtest.h>
 
