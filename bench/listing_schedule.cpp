@@ -60,7 +60,7 @@ class EnterAtEveryWait : public host::Host {
 ListingSchedule listing_schedule(const BbsHome& home) {
   EnterAtEveryWait host;
   std::vector<std::string> environment = home.environment();
-  const console::DropFileReading drop_file = console::read_named_drop_file(host.files(), environment);
+  const common::DropFileReading drop_file = common::read_named_drop_file(host.files(), environment);
   console::run_program(host, listing::kIdentity, {"2"}, environment,
                        [&drop_file](console::Console& console) { listing::run_vorlesk(console, drop_file); });
   host.finish();

@@ -11,7 +11,7 @@
 #include "console/text_file_marks.h"
 #include "host/ascii_case.h"
 
-namespace console {
+namespace common {
 
 namespace {
 
@@ -72,7 +72,7 @@ std::string_view trimmed(std::string_view text) {
 
 // The lines up to the first Ctrl-Z, each without its CR LF or LF.
 std::vector<std::string_view> lines_of(std::string_view bytes) {
-  if (std::size_t end = bytes.find(kEndOfData); end != std::string_view::npos) bytes = bytes.substr(0, end);
+  if (std::size_t end = bytes.find(console::kEndOfData); end != std::string_view::npos) bytes = bytes.substr(0, end);
   std::vector<std::string_view> lines;
   while (!bytes.empty()) {
     std::size_t end = bytes.find('\n');
@@ -327,9 +327,9 @@ DropFileReading read_drop_file(host::FileSystem& files, const std::string& path)
 }
 
 DropFileReading read_named_drop_file(host::FileSystem& files, const std::vector<std::string>& environment) {
-  std::optional<std::string> path = setting(environment, kDropFileSetting);
+  std::optional<std::string> path = console::setting(environment, kDropFileSetting);
   if (!path) return {};
   return read_drop_file(files, *path);
 }
 
-}  // namespace console
+}  // namespace common

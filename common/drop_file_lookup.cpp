@@ -5,11 +5,11 @@
 
 namespace common {
 
-std::optional<console::DropFile> find_drop_file(console::Console& console, const console::DropFileReading& reading,
+std::optional<DropFile> find_drop_file(console::Console& console, const DropFileReading& reading,
                                                 Language language) {
   if (!reading.file) {
-    if (reading.fault == console::DropFileFault::NotNamed) return std::nullopt;
-    bool unreadable = reading.fault == console::DropFileFault::Unreadable;
+    if (reading.fault == DropFileFault::NotNamed) return std::nullopt;
+    bool unreadable = reading.fault == DropFileFault::Unreadable;
     pause_and_exit(console, message_text(unreadable ? MessageId::drop_file_unreadable : MessageId::drop_file_error, language));
   }
   // A caller whose BBS says the terminal has no ANSI gets text lines only.

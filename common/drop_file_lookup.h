@@ -4,16 +4,16 @@
 
 #include <optional>
 
+#include "common/drop_file.h"
 #include "common/messages.h"
 #include "console/console.h"
-#include "common/drop_file.h"
 
 namespace common {
 
 // What `reading` found, or none when VOR_DROPFILE is not set. A file that
 // cannot be read or does not parse ends the run with a message, a pause of
 // one second and the normal end, before anything is asked or written.
-std::optional<console::DropFile> find_drop_file(console::Console& console, const console::DropFileReading& reading,
+std::optional<DropFile> find_drop_file(console::Console& console, const DropFileReading& reading,
                                                 Language language);
 
 }  // namespace common

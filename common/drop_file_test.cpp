@@ -15,7 +15,7 @@
 #include "host/host_file.h"
 #include "host/test_directory.h"
 
-namespace console {
+namespace common {
 namespace {
 
 using host::testing::TestDirectory;
@@ -306,4 +306,4 @@ TEST(ReadDropFile, FromTheDiskOrWhyNot) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace common

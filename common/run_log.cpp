@@ -112,7 +112,7 @@ std::string outcome_of(const console::RunRecord& record) {
 }
 
 // The node number the drop file gives; none without one.
-std::optional<std::string> node_of(const std::optional<console::DropFile>& drop_file) {
+std::optional<std::string> node_of(const std::optional<DropFile>& drop_file) {
   if (!drop_file || !drop_file->node) return std::nullopt;
   return std::to_string(*drop_file->node);
 }
@@ -128,7 +128,7 @@ std::string not_started_result(std::string_view reason) {
   return "outcome=not-started reason=" + quoted_host_text(reason);
 }
 
-std::string run_log_message(const console::RunRecord& record, const std::optional<console::DropFile>& drop_file) {
+std::string run_log_message(const console::RunRecord& record, const std::optional<DropFile>& drop_file) {
   std::string message = "node=" + node_of(drop_file).value_or("-");
   message += " caller=";
   bool named = drop_file && !drop_file->caller.empty();
@@ -139,7 +139,7 @@ std::string run_log_message(const console::RunRecord& record, const std::optiona
 }
 
 std::string run_log_line(const std::tm& local_time, std::string_view program, const console::RunRecord& record,
-                         const std::optional<console::DropFile>& drop_file) {
+                         const std::optional<DropFile>& drop_file) {
   std::string line = log_time_text(local_time);
   line += ' ';
   line += program;

@@ -18,8 +18,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/request_file.h"
 #include "common/drop_file.h"
+#include "common/request_file.h"
 #include "console/run_record.h"
 
 namespace common {
@@ -36,10 +36,10 @@ std::string not_started_result(std::string_view reason);
 
 // Everything after the program's name: node and caller (from `drop_file`,
 // the run's when it had one) and outcome.
-std::string run_log_message(const console::RunRecord& record, const std::optional<console::DropFile>& drop_file);
+std::string run_log_message(const console::RunRecord& record, const std::optional<DropFile>& drop_file);
 // The whole line with its line end (LF), for a log file.
 std::string run_log_line(const std::tm& local_time, std::string_view program, const console::RunRecord& record,
-                         const std::optional<console::DropFile>& drop_file);
+                         const std::optional<DropFile>& drop_file);
 
 // ISO 8601 with the zone's offset, as 2027-01-01T05:00:14+01:00.
 std::string log_time_text(const std::tm& local_time);

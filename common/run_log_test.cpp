@@ -82,7 +82,7 @@ TEST(RunLogMessage, TheOutcomeOfEveryEnding) {
 
 TEST(RunLogMessage, TheNodeAndTheCallerFromTheDropFile) {
   RunRecord record = ending(ProgramEnding::Kind::Normal);
-  console::DropFile drop_file;
+  DropFile drop_file;
   EXPECT_EQ(run_log_message(record, drop_file), "node=- caller=- outcome=ended");  // a drop file naming nobody
   drop_file.caller = "Ren\x82 \"R\" de Vries";
   drop_file.node = 12;

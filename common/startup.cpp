@@ -10,7 +10,7 @@
 
 namespace common {
 
-StartupState run_startup(console::Console& console, const console::DropFileReading& drop_file) {
+StartupState run_startup(console::Console& console, const DropFileReading& drop_file) {
   std::string text = command_text(console);
   console::clear_screen(console, 0);
   if (text.empty()) show_usage(console);

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "common/drop_file.h"
 #include "common/messages.h"
 #include "console/console.h"
-#include "common/drop_file.h"
 
 namespace common {
 
@@ -15,16 +15,16 @@ struct StartupState {
   Language language = Language::English;
   std::string home;              // ends in "\"
   std::string screen_directory;  // ends in "\"
-  std::optional<console::DropFile> drop_file;  // when VOR_DROPFILE names one
+  std::optional<DropFile> drop_file;  // when VOR_DROPFILE names one
 };
 
 // A door's logic: the console, and the drop file as the process's start-up
 // read it, once, before the host was made.
-using DoorLogic = void (*)(console::Console& console, const console::DropFileReading& drop_file);
+using DoorLogic = void (*)(console::Console& console, const DropFileReading& drop_file);
 
 // Command text, screen cleared, usage screen for an empty text, language,
 // BBS home, screen directory, the drop file judged when one is named.
 // Returns only when all were found.
-StartupState run_startup(console::Console& console, const console::DropFileReading& drop_file);
+StartupState run_startup(console::Console& console, const DropFileReading& drop_file);
 
 }  // namespace common

@@ -56,7 +56,7 @@ std::string mailbox_field(console::Console& console, common::Language language, 
 
 }  // namespace
 
-void run_vorlinde(console::Console& console, const console::DropFileReading& drop_file) {
+void run_vorlinde(console::Console& console, const common::DropFileReading& drop_file) {
   common::StartupState state = common::run_startup(console, drop_file);
   common::Language language = state.language;
   std::optional<std::string> known_mailbox = mailbox_from_drop_file(console, state);

@@ -10,6 +10,6 @@ constexpr console::ProgramIdentity kIdentity{"VORLINDE", "Vorlinde 1.0 - file re
 
 // The whole program after the console services have started (a
 // common::DoorLogic).
-void run_vorlinde(console::Console& console, const console::DropFileReading& drop_file);
+void run_vorlinde(console::Console& console, const common::DropFileReading& drop_file);
 
 }  // namespace entry

@@ -98,7 +98,7 @@ void list_requests(console::Console& console, const common::StartupState& state)
   console::end_program(console);
 }
 
-void run_vorlesk(console::Console& console, const console::DropFileReading& drop_file) {
+void run_vorlesk(console::Console& console, const common::DropFileReading& drop_file) {
   common::StartupState state = common::run_startup(console, drop_file);
   list_requests(console, state);
 }

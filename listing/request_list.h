@@ -13,6 +13,6 @@ constexpr console::ProgramIdentity kIdentity{"VORLESK ", "Vorlesk 1.0 - file req
 
 // The whole program after the console services have started (a
 // common::DoorLogic).
-void run_vorlesk(console::Console& console, const console::DropFileReading& drop_file);
+void run_vorlesk(console::Console& console, const common::DropFileReading& drop_file);
 
 }  // namespace listing

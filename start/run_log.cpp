@@ -27,7 +27,7 @@ std::string log_program_name(const console::ProgramIdentity& identity) {
 }
 
 void write_run_log(const LogTarget& target, std::string_view program, const console::RunRecord& record,
-                   const std::optional<console::DropFile>& drop_file) {
+                   const std::optional<common::DropFile>& drop_file) {
   switch (target.kind) {
     case LogTarget::Kind::None:
       return;
@@ -47,7 +47,7 @@ void write_run_log(const LogTarget& target, std::string_view program, const cons
   }
 }
 
-console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<console::DropFile> drop_file) {
+console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<common::DropFile> drop_file) {
   if (target.kind == LogTarget::Kind::None) return {};
   return [target = std::move(target), program = std::move(program),
           drop_file = std::move(drop_file)](const console::RunRecord& record) {

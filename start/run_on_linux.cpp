@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/run_log.h"
 #include "common/drop_file.h"
+#include "common/run_log.h"
 #include "console/termination.h"
 #include "console/time_limits.h"
 #include "host/host_file.h"
@@ -51,8 +51,8 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, commo
   // where the caller is; a file that will not do is reported by the
   // start-up later, in the run's language.
   host::PosixFileSystem files;
-  const console::DropFileReading drop_file = console::read_named_drop_file(files, environment);
-  if (drop_file.file) settings.settings.handed_socket = console::caller_socket(*drop_file.file);
+  const common::DropFileReading drop_file = common::read_named_drop_file(files, environment);
+  if (drop_file.file) settings.settings.handed_socket = common::caller_socket(*drop_file.file);
   host::LinuxHost host(settings.settings);
   return console::run_program(
       host, identity, std::move(arguments), std::move(environment),
