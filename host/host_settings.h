@@ -42,6 +42,9 @@ struct HostSettings {
   std::string term_extras;
   // TERM, the terminal's terminfo name; empty when unset.
   std::string term;
+  // The character set of the run's locale (LC_CTYPE), as the C library
+  // names it: UTF-8 there means UTF-8 on the terminal (see VOR_CHARSET).
+  std::string codeset;
   // The descriptor a BBS left open across exec and named for the caller
   // (DOOR32.SYS comm type 2): the stream in both directions when it is an
   // open socket; standard input and output otherwise.

@@ -1,12 +1,10 @@
 // The real host over the process's standard input and output.
 #include "host/linux_host.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 
 #include "host/signals.h"
 
@@ -24,10 +22,7 @@ std::optional<TerminfoFacts> terminfo_of(const HostSettings& settings, bool term
 }
 
 TerminalProfile profile_from_environment(const HostSettings& settings, const std::optional<TerminfoFacts>& terminfo) {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  std::string_view locale_codeset = codeset != nullptr ? codeset : "";
-  TerminalProfile profile = choose_terminal_profile(locale_codeset, settings.term, settings.term_extras, terminfo);
+  TerminalProfile profile = choose_terminal_profile(settings.codeset, settings.term, settings.term_extras, terminfo);
   if (settings.charset) profile.encoding = *settings.charset;
   return profile;
 }

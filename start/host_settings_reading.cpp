@@ -1,9 +1,12 @@
 // Each setting is a name and a table of the values it takes.
 #include "start/host_settings_reading.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <clocale>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -74,6 +77,12 @@ std::optional<std::chrono::seconds> output_timeout_of(std::string_view text) {
 }
 
 }  // namespace
+
+std::string adopt_locale_codeset() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr ? codeset : "";
+}
 
 HostSettingsReading read_host_settings(const std::vector<std::string>& environment) {
   HostSettingsReading reading;

@@ -21,4 +21,8 @@ struct HostSettingsReading {
 // VOR_TERM_EXTRAS is a list of words, never an error.
 HostSettingsReading read_host_settings(const std::vector<std::string>& environment);
 
+// The process takes its character handling (LC_CTYPE) from the environment's
+// locale; the name of that locale's character set ("UTF-8", "ANSI_X3.4-1968").
+std::string adopt_locale_codeset();
+
 }  // namespace start

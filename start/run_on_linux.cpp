@@ -53,6 +53,7 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, commo
   host::PosixFileSystem files;
   const common::DropFileReading drop_file = common::read_named_drop_file(files, environment);
   if (drop_file.file) settings.settings.handed_socket = common::caller_socket(*drop_file.file);
+  settings.settings.codeset = adopt_locale_codeset();
   host::LinuxHost host(settings.settings);
   return console::run_program(
       host, identity, std::move(arguments), std::move(environment),
