@@ -1,10 +1,11 @@
-// Parsing the command line against a table of the options and the commands
-// that take them.
+// Parsing the command line against a table of the options and the command
+// table, whose rows name the options each command takes.
 #include "tools/vorscreen/command_line.h"
 
 #include <algorithm>
 #include <string_view>
 
+#include "tools/vorscreen/command_table.h"
 #include "tools/vorscreen/tool_error.h"
 
 namespace vorscreen {
@@ -15,20 +16,14 @@ struct OptionRule {
   std::string_view long_name;
   char short_name;  // 0: none
   bool takes_value;
-  std::vector<std::string_view> commands;  // empty: every command
+  bool every_command;  // else only the commands whose row in the command table names it
 };
 
 const std::vector<OptionRule>& option_table() {
   static const std::vector<OptionRule> table = {
-      {"output", 'o', true, {"compile", "decompile", "from-ansi", "png", "config"}},
-      {"force", 'f', false, {"compile", "decompile", "from-ansi", "png", "config"}},
-      {"ice", 0, false, {"from-ansi"}},
-      {"cut", 0, false, {"from-ansi"}},
-      {"ansi", 0, false, {"print"}},
-      {"utf8", 0, false, {"print"}},
-      {"cp437", 0, false, {"print"}},
-      {"help", 'h', false, {}},
-      {"version", 0, false, {}},
+      {"output", 'o', true, false}, {"force", 'f', false, false}, {"ice", 0, false, false},
+      {"cut", 0, false, false},     {"ansi", 0, false, false},    {"utf8", 0, false, false},
+      {"cp437", 0, false, false},   {"help", 'h', false, true},   {"version", 0, false, true},
   };
   return table;
 }
@@ -72,12 +67,11 @@ class Parser {
  private:
   void take_word(const std::string& word) {
     if (invocation_.command.empty() && !command_seen_) {
-      const auto& names = command_names();
       if (word == "help") {
         invocation_.options["help"] = "";
-      } else if (std::find(names.begin(), names.end(), word) == names.end()) {
+      } else if (find_command(word) == nullptr) {
         std::string list;
-        for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+        for (const Command& command : command_table()) list += (list.empty() ? "" : ", ") + std::string(command.name);
         throw UsageError("'" + word + "' is not a command; the commands are " + list);
       } else {
         invocation_.command = word;
@@ -132,9 +126,11 @@ class Parser {
   // Options are checked against the command once it is known, wherever they stood.
   void check_options_fit() const {
     if (invocation_.has("help") || invocation_.has("version")) return;
+    const Command* command = find_command(invocation_.command);
     for (const OptionRule* rule : given_) {
-      if (rule->commands.empty()) continue;
-      if (std::find(rule->commands.begin(), rule->commands.end(), invocation_.command) == rule->commands.end()) {
+      if (rule->every_command) continue;
+      if (command == nullptr ||
+          std::find(command->options.begin(), command->options.end(), rule->long_name) == command->options.end()) {
         std::string where = invocation_.command.empty() ? "without a command" : "with '" + invocation_.command + "'";
         throw UsageError("option '--" + std::string(rule->long_name) + "' does not go " + where);
       }
@@ -154,11 +150,6 @@ std::optional<std::string> Invocation::value(const std::string& option) const {
   auto found = options.find(option);
   if (found == options.end()) return std::nullopt;
   return found->second;
-}
-
-const std::vector<std::string>& command_names() {
-  static const std::vector<std::string> names = {"compile", "decompile", "from-ansi", "show", "print", "png", "check", "config"};
-  return names;
 }
 
 Invocation parse_command_line(const std::vector<std::string>& arguments) { return Parser(arguments).parse(); }

@@ -19,9 +19,6 @@ struct Invocation {
   std::optional<std::string> value(const std::string& option) const;
 };
 
-// The commands, in the order the help lists them.
-const std::vector<std::string>& command_names();
-
 // Throws UsageError for what the command line gets wrong.
 Invocation parse_command_line(const std::vector<std::string>& arguments);
 

@@ -6,6 +6,7 @@
 
 #include "tools/vorscreen/ansi_art.h"
 #include "tools/vorscreen/command_line.h"
+#include "tools/vorscreen/command_table.h"
 #include "tools/vorscreen/config_file.h"
 #include "tools/vorscreen/dos_path.h"
 #include "tools/vorscreen/file_io.h"
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kProgram = "vorscreen: ";
-
-struct Command {
-  std::string_view name;
-  std::string_view operand;  // what the operand is, for the messages
-  bool several;              // takes more than one operand
-  int (*run)(const Invocation&, ToolIo&);
-};
 
 OutputRules output_rules(const Invocation& invocation, const fs::path& input) {
   return OutputRules{invocation.has("force"), &input};
@@ -159,28 +153,64 @@ int config_command(const Invocation& invocation, ToolIo&) {
   return kSuccess;
 }
 
-constexpr Command kCommands[] = {
-    {"compile", "source file", false, compile_command},
-    {"decompile", "screen image", false, decompile_command},
-    {"from-ansi", "art file", false, from_ansi_command},
-    {"show", "screen image", false, show_command},
-    {"print", "screen image", false, print_command},
-    {"png", "screen image", false, png_command},
-    {"check", "screen image", true, check_command},
-    {"config", "screen directory", false, config_command},
-};
+}  // namespace
 
-const Command& find_command(const std::string& name) {
-  for (const Command& command : kCommands) {
-    if (command.name == name) return command;
+const std::vector<Command>& command_table() {
+  static const std::vector<Command> table = {
+      {"compile", {"output", "force"}, "source file", false, compile_command,
+       "  compile SOURCE [-o IMAGE]    turn a screen source (UTF-8 text: a picture and a\n"
+       "                               colour map, see docs/screen-source.md) into an image\n"},
+      {"decompile", {"output", "force"}, "screen image", false, decompile_command,
+       "  decompile IMAGE [-o SOURCE]  turn an image back into a screen source\n"},
+      {"from-ansi", {"output", "force", "ice", "cut"}, "art file", false, from_ansi_command,
+       "  from-ansi ART [-o IMAGE]     turn ANSI art (code page 437 with colour and cursor\n"
+       "                               sequences, as .ANS files hold it) into an image\n"
+       "      --ice                    SGR 5 in the art means a bright background, not\n"
+       "                               blinking (the background is written in its normal\n"
+       "                               shade: the programs show the blink bit as blinking)\n"
+       "      --cut                    keep rows 1 to 25 of art that is taller than a screen\n"
+       "                               (without it, such art is refused)\n"},
+      {"show", {}, "screen image", false, show_command,
+       "  show IMAGE                   show the image on the terminal until a key is pressed\n"},
+      {"print", {"ansi", "utf8", "cp437"}, "screen image", false, print_command,
+       "  print IMAGE --ansi|--utf8    write the image to standard output: --ansi with its\n"
+       "                               colours, --utf8 as plain text\n"
+       "      --cp437                  with --ansi: code page 437 bytes, an .ANS file, in\n"
+       "                               place of UTF-8 glyphs\n"},
+      {"png", {"output", "force"}, "screen image", false, png_command,
+       "  png IMAGE [-o PICTURE]       draw the image as a PC shows it (VGA font and\n"
+       "                               colours, blinking text lit) into a PNG picture\n"},
+      {"check", {}, "screen image", true, check_command,
+       "  check IMAGE...               check the header and the length, say what the\n"
+       "                               programs will show and where they fail, and warn\n"
+       "                               of text on the rows they print on\n"},
+      {"config", {"output", "force"}, "screen directory", false, config_command,
+       "  config DIRECTORY [-o FILE]   write a GaLmOr.cfg (the default FILE) that names\n"
+       "                               DIRECTORY as the screen directory, after checking that\n"
+       "                               the programs can read it as a DOS path\n"},
+  };
+  return table;
+}
+
+const Command* find_command(std::string_view name) {
+  for (const Command& command : command_table()) {
+    if (command.name == name) return &command;
   }
-  throw UsageError("'" + name + "' is not a command");
+  return nullptr;
+}
+
+namespace {
+
+std::string help_text() {
+  std::string text(kHelpHead);
+  for (const Command& command : command_table()) text += command.help;
+  return text + std::string(kHelpTail);
 }
 
 int run(const std::vector<std::string>& arguments, ToolIo& io) {
   Invocation invocation = parse_command_line(arguments);
   if (invocation.has("help")) {
-    io.out << kHelpText;
+    io.out << help_text();
     return kSuccess;
   }
   if (invocation.has("version")) {
@@ -188,7 +218,7 @@ int run(const std::vector<std::string>& arguments, ToolIo& io) {
     return kSuccess;
   }
   if (invocation.command.empty()) throw UsageError("no command given");
-  const Command& command = find_command(invocation.command);
+  const Command& command = *find_command(invocation.command);
   if (invocation.operands.empty()) {
     throw UsageError(std::string(command.name) + ": the " + std::string(command.operand) + " is missing");
   }

@@ -1,4 +1,4 @@
-// What vorscreen --help and --version print.
+// What vorscreen --help and --version print, but for the commands' own lines.
 #pragma once
 
 #include <string_view>
@@ -9,35 +9,17 @@ namespace vorscreen {
 
 constexpr std::string_view kVersionText = "vorscreen " VOR_PROJECT_VERSION "\n";
 
-constexpr std::string_view kHelpText =
+// What --help prints: this, each command's lines from the command table, and
+// the tail.
+constexpr std::string_view kHelpHead =
     "Usage: vorscreen COMMAND [OPTION]... FILE...\n"
     "Makes, shows and checks the screen image files (.bsv) that vorlinde and vorlesk\n"
     "draw their screens from.\n"
     "\n"
-    "Commands:\n"
-    "  compile SOURCE [-o IMAGE]    turn a screen source (UTF-8 text: a picture and a\n"
-    "                               colour map, see docs/screen-source.md) into an image\n"
-    "  decompile IMAGE [-o SOURCE]  turn an image back into a screen source\n"
-    "  from-ansi ART [-o IMAGE]     turn ANSI art (code page 437 with colour and cursor\n"
-    "                               sequences, as .ANS files hold it) into an image\n"
-    "      --ice                    SGR 5 in the art means a bright background, not\n"
-    "                               blinking (the background is written in its normal\n"
-    "                               shade: the programs show the blink bit as blinking)\n"
-    "      --cut                    keep rows 1 to 25 of art that is taller than a screen\n"
-    "                               (without it, such art is refused)\n"
-    "  show IMAGE                   show the image on the terminal until a key is pressed\n"
-    "  print IMAGE --ansi|--utf8    write the image to standard output: --ansi with its\n"
-    "                               colours, --utf8 as plain text\n"
-    "      --cp437                  with --ansi: code page 437 bytes, an .ANS file, in\n"
-    "                               place of UTF-8 glyphs\n"
-    "  png IMAGE [-o PICTURE]       draw the image as a PC shows it (VGA font and\n"
-    "                               colours, blinking text lit) into a PNG picture\n"
-    "  check IMAGE...               check the header and the length, say what the\n"
-    "                               programs will show and where they fail, and warn\n"
-    "                               of text on the rows they print on\n"
-    "  config DIRECTORY [-o FILE]   write a GaLmOr.cfg (the default FILE) that names\n"
-    "                               DIRECTORY as the screen directory, after checking that\n"
-    "                               the programs can read it as a DOS path\n"
+    "Commands:\n";
+
+// After the commands' lines.
+constexpr std::string_view kHelpTail =
     "\n"
     "Options:\n"
     "  -o, --output FILE  the file to write; without it, the input's name with .bsv\n"
