@@ -228,14 +228,9 @@ std::size_t CutPlan::new_length() const {
 
 void write_cut_journal(host::FileSystem& files, const host::FileHandle& file, const std::string& path,
                        const std::string& journal_path, const CutPlan& plan) {
-  std::string fresh = journal_path + ".new";
+  FreshFile fresh = create_fresh_file(files, journal_path);
   {
-    // A stale one from a run cut off here, or a name planted there. Whether
-    // it went is not checked: the creation below fails unless it did.
-    files.remove_file(fresh);
-    host::OpenOutcome opened = files.create_new_file(fresh);
-    check_written(fresh, opened.error);
-    JournalOutput out(files, opened.handle, fresh);
+    JournalOutput out(files, fresh.handle, fresh.path);
     out.put(std::string(kHeader) + plan.batch_id + "\n" + std::string(kCutsWord) + std::to_string(plan.length) + " " +
             std::to_string(plan.append_start) + " " + std::to_string(plan.cuts.size()) + "\n");
     for (const ByteRange& range : plan.cuts) {
@@ -257,10 +252,8 @@ void write_cut_journal(host::FileSystem& files, const host::FileHandle& file, co
     }
     out.put("\n");
     out.put_check();
-    check_written(fresh, files.sync_data(opened.handle));
   }
-  check_written(journal_path, files.rename_file(fresh, journal_path));
-  sync_directory(files, journal_path);
+  put_fresh_file(files, fresh, journal_path);
 }
 
 void cut_in_place(host::FileSystem& files, const host::FileHandle& file, const std::string& path, const CutPlan& plan) {

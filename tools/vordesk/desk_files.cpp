@@ -114,22 +114,30 @@ void append_synced(host::FileSystem& files, const std::string& path, std::size_t
 }
 
 void replace_synced(host::FileSystem& files, const std::string& path, std::string_view bytes) {
-  std::string fresh = path + ".new";
-  {
-    // A stale one from a run cut off here, or a name planted there. Whether
-    // it went is not checked: the creation below fails unless it did.
-    files.remove_file(fresh);
-    host::OpenOutcome opened = files.create_new_file(fresh);
-    if (opened.error != 0) cannot_write(fresh, opened.error);
-    write_all_at(files, opened.handle, bytes, 0, fresh);
-    if (int error = files.sync_data(opened.handle); error != 0) cannot_write(fresh, error);
-  }
-  if (int error = files.rename_file(fresh, path); error != 0) cannot_write(path, error);
-  sync_directory_of(files, path);
+  FreshFile fresh = create_fresh_file(files, path);
+  write_all_at(files, fresh.handle, bytes, 0, fresh.path);
+  put_fresh_file(files, fresh, path);
 }
 
 void remove_synced(host::FileSystem& files, const std::string& path) {
   if (int error = files.remove_file(path); error != 0 && error != ENOENT) cannot_write(path, error);
+  sync_directory_of(files, path);
+}
+
+FreshFile create_fresh_file(host::FileSystem& files, const std::string& path) {
+  FreshFile fresh{path + ".new", host::FileHandle()};
+  // Whether a stale one went is not checked: the creation fails unless it did.
+  files.remove_file(fresh.path);
+  host::OpenOutcome opened = files.create_new_file(fresh.path);
+  if (opened.error != 0) cannot_write(fresh.path, opened.error);
+  fresh.handle = std::move(opened.handle);
+  return fresh;
+}
+
+void put_fresh_file(host::FileSystem& files, FreshFile& fresh, const std::string& path) {
+  if (int error = files.sync_data(fresh.handle); error != 0) cannot_write(fresh.path, error);
+  fresh.handle = host::FileHandle();
+  if (int error = files.rename_file(fresh.path, path); error != 0) cannot_write(path, error);
   sync_directory_of(files, path);
 }
 
@@ -162,7 +170,5 @@ std::size_t file_length(host::FileSystem& files, const host::FileHandle& file, c
 void check_written(const std::string& path, int error) {
   if (error != 0) cannot_write(path, error);
 }
-
-void sync_directory(host::FileSystem& files, const std::string& path) { sync_directory_of(files, path); }
 
 }  // namespace vordesk

@@ -43,16 +43,26 @@ void replace_synced(host::FileSystem& files, const std::string& path, std::strin
 // Removes the file and syncs its directory.
 void remove_synced(host::FileSystem& files, const std::string& path);
 
+// A file made afresh under the new name of `path` (a stale one from a run cut
+// off, or a name planted there, removed first; never made through a link),
+// to be written through `handle` and then put in its place.
+struct FreshFile {
+  std::string path;
+  host::FileHandle handle;
+};
+FreshFile create_fresh_file(host::FileSystem& files, const std::string& path);
+// Syncs and closes it, renames it over `path` and syncs the directory.
+void put_fresh_file(host::FileSystem& files, FreshFile& fresh, const std::string& path);
+
 // The steps of a file written piece by piece (the journal, a rewrite):
 // `bytes` written at `offset`; up to `size` bytes from `offset` (fewer at
 // the end); the length; a host answer turned into the DeskError that says
-// what could not be written; the directory of `path` synced.
+// what could not be written.
 void write_at(host::FileSystem& files, const host::FileHandle& file, std::string_view bytes, std::size_t offset,
               const std::string& path);
 void read_at(host::FileSystem& files, const host::FileHandle& file, std::size_t offset, std::size_t size, std::string& bytes,
              const std::string& path);
 std::size_t file_length(host::FileSystem& files, const host::FileHandle& file, const std::string& path);
 void check_written(const std::string& path, int error);
-void sync_directory(host::FileSystem& files, const std::string& path);
 
 }  // namespace vordesk
