@@ -91,12 +91,8 @@ TEST(Nodes, TheListWaitsForAnAppendInProgress) {
 
   // This test plays the appending node: it locks the file as vorlinde does
   // and has written only part of its line.
-  int appender = open(home.request_file().c_str(), O_RDWR | O_CLOEXEC);
+  int appender = lock_request_file_as_another_node(home);
   ASSERT_GE(appender, 0);
-  struct flock whole_file {};
-  whole_file.l_type = F_WRLCK;
-  whole_file.l_whence = SEEK_SET;
-  ASSERT_EQ(fcntl(appender, F_OFD_SETLK, &whole_file), 0);
   const std::string part = second.substr(0, 12);
   ASSERT_EQ(pwrite(appender, part.data(), part.size(), static_cast<off_t>(first.size())), static_cast<ssize_t>(part.size()));
 

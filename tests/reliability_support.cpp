@@ -45,6 +45,18 @@ std::string form_answers(std::string_view file_name, std::string_view descriptio
   return std::string(file_name) + "\r" + std::string(description) + "\r" + std::string(mailbox) + "\r";
 }
 
+int lock_request_file_as_another_node(const BbsHome& home) {
+  int node = open(home.request_file().c_str(), O_RDWR | O_CLOEXEC);
+  struct flock whole_file {};
+  whole_file.l_type = F_WRLCK;
+  whole_file.l_whence = SEEK_SET;
+  if (node >= 0 && fcntl(node, F_OFD_SETLK, &whole_file) != 0) {
+    close(node);
+    return -1;
+  }
+  return node;
+}
+
 // ---- waiting on a process
 
 std::chrono::microseconds processor_time_of(pid_t pid) {

@@ -30,6 +30,10 @@ std::string request_line(std::string_view file_name, std::string_view descriptio
 // What vorlinde reads from a redirected input for these answers.
 std::string form_answers(std::string_view file_name, std::string_view description, std::string_view mailbox);
 
+// Opens the request file for writing and locks it whole, as an appending
+// node does (an open-file-description write lock); the descriptor, or -1.
+int lock_request_file_as_another_node(const BbsHome& home);
+
 // The processor time a running process has used so far, from /proc.
 std::chrono::microseconds processor_time_of(pid_t pid);
 

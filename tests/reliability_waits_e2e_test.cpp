@@ -123,12 +123,8 @@ TEST_P(LockWait, ATerminatingSignalEndsIt) {
     SCOPED_TRACE(program);
     BbsHome home;
     home.write_request_bytes(kOldRequest);
-    int other_node = open(home.request_file().c_str(), O_RDWR | O_CLOEXEC);
+    int other_node = lock_request_file_as_another_node(home);
     ASSERT_GE(other_node, 0);
-    struct flock whole_file {};
-    whole_file.l_type = F_WRLCK;
-    whole_file.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(other_node, F_OFD_SETLK, &whole_file), 0);
 
     PipedChild door(home.run(program));
     door.send(kAnswers);
