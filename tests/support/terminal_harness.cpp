@@ -1,18 +1,13 @@
-// The pseudo-terminal and libvterm behind TerminalHarness.
+// The pseudo-terminal behind TerminalHarness; what it shows is read back
+// through VtermScreen.
 #include "tests/support/terminal_harness.h"
 
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
-#include <vterm.h>
 
-#include <array>
 #include <cerrno>
 #include <sstream>
-#include <stdexcept>
-
-#include "host/cp437.h"
-#include "host/pc_colours.h"
 
 namespace e2e {
 
@@ -20,100 +15,7 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-int pc_colour(const VTermColor& colour, bool is_default) {
-  if (is_default || !VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return kNoPcColour;
-  return host::pc_from_ansi(colour.indexed.idx);
-}
-
-// What libvterm is given: in CP437 mode the bytes from 128 up become their
-// glyphs, so that libvterm never takes them for C1 controls or UTF-8.
-std::string terminal_input(std::string_view bytes, ScreenEncoding encoding) {
-  if (encoding == ScreenEncoding::Utf8) return std::string(bytes);
-  std::string converted;
-  for (char byte : bytes) {
-    auto code = static_cast<std::uint8_t>(byte);
-    if (code < 128) {
-      converted += byte;
-    } else {
-      converted += host::cp437_utf8(code);
-    }
-  }
-  return converted;
-}
-
-struct VTermDeleter {
-  void operator()(VTerm* vt) const { vterm_free(vt); }
-};
-using VTermPointer = std::unique_ptr<VTerm, VTermDeleter>;
-
-VTermPointer new_terminal(TerminalSize size) {
-  VTermPointer vt(vterm_new(size.rows, size.columns));
-  if (!vt) throw std::runtime_error("vterm_new failed");
-  vterm_set_utf8(vt.get(), 1);
-  return vt;
-}
-
 }  // namespace
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The libvterm screen and what its callbacks have noted.
-struct TerminalHarness::Screen {
-  Screen(ScreenEncoding screen_encoding, TerminalSize size) : encoding(screen_encoding), vt(new_terminal(size)) {
-    callbacks.settermprop = &Screen::on_termprop;
-    callbacks.bell = &Screen::on_bell;
-    screen = vterm_obtain_screen(vt.get());
-    vterm_screen_set_callbacks(screen, &callbacks, this);
-    vterm_output_set_callback(vt.get(), &Screen::on_reply, this);
-    vterm_screen_reset(screen, 1);
-  }
-
-  static int on_termprop(VTermProp prop, VTermValue* value, void* user) {
-    auto& self = *static_cast<Screen*>(user);
-    switch (prop) {
-      case VTERM_PROP_CURSORVISIBLE: self.cursor_visible = value->boolean != 0; break;
-      case VTERM_PROP_CURSORBLINK: self.cursor_blinking = value->boolean != 0; break;
-      case VTERM_PROP_CURSORSHAPE: self.cursor_shape = value->number; break;
-      default: break;
-    }
-    return 1;
-  }
-  static int on_bell(void* user) {
-    ++static_cast<Screen*>(user)->bells;
-    return 1;
-  }
-  // Answers the terminal gives (to a device-attributes query, say) go back
-  // to the program as a real terminal's would.
-  static void on_reply(const char* bytes, std::size_t length, void* user) {
-    static_cast<Screen*>(user)->replies.append(bytes, length);
-  }
-
-  ScreenEncoding encoding;
-  VTermPointer vt;
-  VTermScreen* screen = nullptr;
-  VTermScreenCallbacks callbacks{};
-  bool cursor_visible = true;
-  bool cursor_blinking = true;
-  int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
-  int bells = 0;
-  std::string replies;
-};
 
 StartOptions TerminalHarness::start_options(const TerminalOptions& options) {
   StartOptions start;
@@ -129,18 +31,17 @@ StartOptions TerminalHarness::start_options(const TerminalOptions& options) {
 
 TerminalHarness::TerminalHarness(const ProgramRun& run, TerminalOptions options)
     : options_(std::move(options)),
-      screen_(std::make_unique<Screen>(options_.encoding, options_.size)),
+      screen_(ScreenOptions{options_.size, options_.encoding, options_.encoding == ScreenEncoding::Cp437}),
       child_(run, start_options(options_)) {}
 
 TerminalHarness::~TerminalHarness() = default;
 
 void TerminalHarness::feed(std::string_view bytes) {
   output_ += bytes;
-  std::string input = terminal_input(bytes, options_.encoding);
-  vterm_input_write(screen_->vt.get(), input.data(), input.size());
-  if (!screen_->replies.empty()) {
-    std::string replies = std::move(screen_->replies);
-    screen_->replies.clear();
+  screen_.feed(bytes);
+  // Answers the terminal gives go back to the program as a real terminal's would.
+  std::string replies = screen_.take_answers();
+  if (!replies.empty()) {
     // Best effort: a program that does not read its answers loses them.
     [[maybe_unused]] ssize_t ignored = write(child_.input(), replies.data(), replies.size());
   }
@@ -183,7 +84,7 @@ void TerminalHarness::hang_up() {
 
 void TerminalHarness::resize(TerminalSize size) {
   child_.resize(size);
-  vterm_set_size(screen_->vt.get(), size.rows, size.columns);
+  screen_.resize(size);
   options_.size = size;
 }
 
@@ -226,77 +127,25 @@ std::optional<Finished> TerminalHarness::finished() const { return finished_; }
 
 bool TerminalHarness::running() const { return !child_.ended(); }
 
-ScreenCell TerminalHarness::cell(int row, int column) const {
-  VTermScreenCell shown{};
-  vterm_screen_get_cell(screen_->screen, VTermPos{row - 1, column - 1}, &shown);
-  ScreenCell cell;
-  std::uint32_t character = shown.chars[0];
-  cell.character = (character == 0 || character == 0xFFFFFFFFu) ? U' ' : static_cast<char32_t>(character);
-  cell.foreground = pc_colour(shown.fg, VTERM_COLOR_IS_DEFAULT_FG(&shown.fg));
-  cell.background = pc_colour(shown.bg, VTERM_COLOR_IS_DEFAULT_BG(&shown.bg));
-  cell.bold = shown.attrs.bold != 0;
-  cell.blink = shown.attrs.blink != 0;
-  // ANSI-BBS clients show bold as the bright half of the palette.
-  if (options_.encoding == ScreenEncoding::Cp437 && cell.bold && cell.foreground >= 0) cell.foreground |= 8;
-  if (shown.attrs.reverse != 0) std::swap(cell.foreground, cell.background);
-  return cell;
-}
+ScreenCell TerminalHarness::cell(int row, int column) const { return screen_.cell(row, column); }
 
-std::string TerminalHarness::row_utf8(int row) const {
-  std::string text;
-  for (int column = 1; column <= options_.size.columns; ++column) append_utf8(text, cell(row, column).character);
-  return text;
-}
+std::string TerminalHarness::row_utf8(int row) const { return screen_.row_utf8(row); }
 
-std::string TerminalHarness::row_cp437(int row) const {
-  std::string text;
-  for (int column = 1; column <= options_.size.columns; ++column) {
-    auto code = host::cp437_from_unicode(cell(row, column).character);
-    text += code ? static_cast<char>(*code) : '?';
-  }
-  return text;
-}
+std::string TerminalHarness::row_cp437(int row) const { return screen_.row_cp437(row); }
 
-std::string TerminalHarness::screen_text() const {
-  std::string text;
-  for (int row = 1; row <= options_.size.rows; ++row) {
-    text += trim_right(row_utf8(row));
-    text += '\n';
-  }
-  return text;
-}
+std::string TerminalHarness::screen_text() const { return screen_.text(); }
 
-CursorState TerminalHarness::cursor() const {
-  VTermPos position{};
-  vterm_state_get_cursorpos(vterm_obtain_state(screen_->vt.get()), &position);
-  CursorState state;
-  state.row = position.row + 1;
-  state.column = position.col + 1;
-  state.visible = screen_->cursor_visible;
-  state.blinking = screen_->cursor_blinking;
-  switch (screen_->cursor_shape) {
-    case VTERM_PROP_CURSORSHAPE_UNDERLINE: state.shape = CursorShape::Underline; break;
-    case VTERM_PROP_CURSORSHAPE_BAR_LEFT: state.shape = CursorShape::BarLeft; break;
-    default: state.shape = CursorShape::Block; break;
-  }
-  return state;
-}
+CursorState TerminalHarness::cursor() const { return screen_.cursor(); }
 
 bool TerminalHarness::autowrap() const {
   // libvterm keeps the wrap mode to itself; a spare screen given the same
   // output shows it: two characters written from the last column.
-  VTermPointer spare = new_terminal(options_.size);
-  VTermScreen* spare_screen = vterm_obtain_screen(spare.get());
-  vterm_screen_reset(spare_screen, 1);
-  std::string replay =
-      terminal_input(output_, options_.encoding) + "\x1b[1;" + std::to_string(options_.size.columns) + "HXY";
-  vterm_input_write(spare.get(), replay.data(), replay.size());
-  VTermScreenCell wrapped{};
-  vterm_screen_get_cell(spare_screen, VTermPos{1, 0}, &wrapped);
-  return wrapped.chars[0] == 'Y';
+  VtermScreen spare(ScreenOptions{options_.size, options_.encoding, false});
+  spare.feed(output_ + "\x1b[1;" + std::to_string(options_.size.columns) + "HXY");
+  return spare.cell(2, 1).character == U'Y';
 }
 
-int TerminalHarness::bell_count() const { return screen_->bells; }
+int TerminalHarness::bell_count() const { return screen_.bell_count(); }
 
 const std::string& TerminalHarness::output() const { return output_; }
 
@@ -337,11 +186,6 @@ std::string describe_settings_difference(const termios& a, const termios& b) {
     if (a.c_cc[i] != b.c_cc[i]) out << "c_cc[" << std::dec << i << std::hex << "] 0x" << int{a.c_cc[i]} << " != 0x" << int{b.c_cc[i]} << "; ";
   }
   return out.str();
-}
-
-std::string trim_right(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
 
 }  // namespace e2e

@@ -34,15 +34,9 @@
 #include <string_view>
 
 #include "tests/support/child_process.h"
+#include "tests/support/vterm_screen.h"
 
 namespace e2e {
-
-// How the terminal takes the bytes the program writes.
-enum class ScreenEncoding {
-  Utf8,   // a UTF-8 terminal (xterm, VTE, ...)
-  Cp437,  // a BBS client with a CP437 font: every byte from 128 up is the glyph
-          // of that code; 0 to 31 and 127 stay control characters
-};
 
 // What a terminal sends for the common keys (xterm's normal mode).
 namespace keys {
@@ -68,28 +62,6 @@ constexpr std::string_view kCtrlLeft = "\x1b[1;5D";
 constexpr std::string_view kCtrlRight = "\x1b[1;5C";
 constexpr std::string_view kF1 = "\x1bOP";
 }  // namespace keys
-
-// The terminal's cursor.
-enum class CursorShape { Block, Underline, BarLeft };
-struct CursorState {
-  int row = 1;
-  int column = 1;
-  bool visible = true;
-  CursorShape shape = CursorShape::Block;
-  bool blinking = true;
-};
-
-// No PC colour: the terminal's default colour or one outside the 16 colours.
-constexpr int kNoPcColour = -1;
-
-// One cell as the terminal shows it.
-struct ScreenCell {
-  char32_t character = U' ';   // a blank cell reads as U+0020
-  int foreground = kNoPcColour;  // 0..15
-  int background = kNoPcColour;  // 0..7 (8..15 if the terminal was given a bright one)
-  bool blink = false;
-  bool bold = false;
-};
 
 // Options of a terminal run beyond the program itself.
 struct TerminalOptions {
@@ -181,7 +153,6 @@ class TerminalHarness {
   pid_t pid() const;
 
  private:
-  struct Screen;
   static StartOptions start_options(const TerminalOptions& options);
   // Reads what is there, waiting at most until `deadline`; false once the
   // program has closed the terminal.
@@ -189,7 +160,7 @@ class TerminalHarness {
   void feed(std::string_view bytes);
 
   TerminalOptions options_;
-  std::unique_ptr<Screen> screen_;
+  VtermScreen screen_;
   ChildProcess child_;
   bool closed_ = false;
   std::optional<Finished> finished_;
@@ -205,10 +176,5 @@ std::optional<ExitStatus> answer_closing_prompt(TerminalHarness& terminal);
 bool same_terminal_settings(const termios& a, const termios& b);
 // The fields of `a` that differ from `b`, for failure messages.
 std::string describe_settings_difference(const termios& a, const termios& b);
-
-// Appends the UTF-8 form of one character.
-void append_utf8(std::string& out, char32_t c);
-// Cuts trailing blanks.
-std::string trim_right(std::string_view text);
 
 }  // namespace e2e
