@@ -5,7 +5,6 @@
 // with the same form on an xterm: no blank may show the terminal's default
 // background (a hole in the form), no colour may differ.
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <array>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "host/pc_colours.h"
 #include "host/test_directory.h"
 #include "tests/support/pipe_run.h"
 #include "tests/support/terminal_harness.h"
@@ -43,48 +41,30 @@ Seen seen(char32_t character, int foreground, int background, bool bold) {
 
 using Grid = std::array<std::array<Seen, TerminalHarness::kColumns>, TerminalHarness::kRows>;
 
-Grid grid_of(const TerminalHarness& terminal) {
+// The cells of a terminal harness or of a bare screen.
+template <typename Screen>
+Grid grid_of(const Screen& screen) {
   Grid grid;
   for (int row = 1; row <= TerminalHarness::kRows; ++row) {
     for (int column = 1; column <= TerminalHarness::kColumns; ++column) {
-      ScreenCell cell = terminal.cell(row, column);
+      ScreenCell cell = screen.cell(row, column);
       grid[row - 1][column - 1] = seen(cell.character, cell.foreground, cell.background, cell.bold);
     }
   }
   return grid;
 }
 
-int pc_colour(const VTermColor& colour) {
-  if (!VTERM_COLOR_IS_INDEXED(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour) ||
-      colour.indexed.idx > 15) {
-    return kNoPcColour;
-  }
-  return host::pc_from_ansi(colour.indexed.idx);
-}
-
 // The cells of `rows` (lines of text with SGR sequences, as tmux captures a
 // pane) shown on a fresh 80 x 25 terminal.
 Grid grid_of_capture(const std::string& rows) {
-  std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(TerminalHarness::kRows, TerminalHarness::kColumns), vterm_free);
-  vterm_set_utf8(vt.get(), 1);
-  VTermScreen* screen = vterm_obtain_screen(vt.get());
-  vterm_screen_reset(screen, 1);
+  VtermScreen screen;
   std::string input;
   std::string_view lines = rows;
   if (lines.ends_with('\n')) lines.remove_suffix(1);  // a line feed after row 25 would scroll
   // Colours run on from one line to the next, as tmux writes them.
   for (char c : lines) input += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  vterm_input_write(vt.get(), input.data(), input.size());
-  Grid grid;
-  for (int row = 0; row < TerminalHarness::kRows; ++row) {
-    for (int column = 0; column < TerminalHarness::kColumns; ++column) {
-      VTermScreenCell cell{};
-      vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
-      char32_t character = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-      grid[row][column] = seen(character, pc_colour(cell.fg), pc_colour(cell.bg), cell.attrs.bold != 0);
-    }
-  }
-  return grid;
+  screen.feed(input);
+  return grid_of(screen);
 }
 
 std::string differences(const Grid& shown, const Grid& wanted) {

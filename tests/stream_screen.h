@@ -3,9 +3,10 @@
 // row by row and cell by cell.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
+
+#include "tests/support/vterm_screen.h"
 
 namespace e2e {
 
@@ -14,23 +15,17 @@ class StreamScreen {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  StreamScreen();
-  ~StreamScreen();
-  StreamScreen(const StreamScreen&) = delete;
-  StreamScreen& operator=(const StreamScreen&) = delete;
-
   // Bytes as the terminal receives them (UTF-8).
-  void feed(std::string_view bytes);
+  void feed(std::string_view bytes) { screen_.feed(bytes); }
   // The character of a cell (rows and columns count from 1); a blank is U+0020.
   char32_t character(int row, int column) const;
   // The text of a row, trailing blanks cut.
   std::string row_text(int row) const;
   // Every row, one per line: for failure messages.
-  std::string text() const;
+  std::string text() const { return screen_.text(); }
 
  private:
-  struct Terminal;
-  std::unique_ptr<Terminal> terminal_;
+  VtermScreen screen_;
 };
 
 }  // namespace e2e
