@@ -4,7 +4,6 @@
 #include "host/renderer.h"
 
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +16,7 @@
 #include "host/cp437.h"
 #include "host/pc_colours.h"
 #include "host/test_canvas.h"
+#include "tests/support/vterm_screen.h"
 
 namespace host {
 namespace {
@@ -82,18 +82,14 @@ std::size_t sequence_length(std::string_view bytes) {
 // default colours, as such a terminal makes it.
 class Terminal {
  public:
-  explicit Terminal(const TerminalProfile& profile, TerminalSize size = {})
-      : Terminal(profile.encoding, size) {
+  explicit Terminal(const TerminalProfile& profile, TerminalSize size = {}) : Terminal(profile.encoding, size) {
     erases_in_default_colours_ = !profile.has(Capability::BackgroundErase);
   }
   explicit Terminal(Encoding encoding, TerminalSize size = {})
-      : encoding_(encoding), size(size), vt_(vterm_new(size.rows, size.columns)) {
-    vterm_set_utf8(vt_.get(), 1);
-    screen_ = vterm_obtain_screen(vt_.get());
-    callbacks_.settermprop = &Terminal::on_termprop;
-    vterm_screen_set_callbacks(screen_, &callbacks_, this);
-    vterm_screen_reset(screen_, 1);
-  }
+      : size(size),
+        screen_(e2e::ScreenOptions{{size.rows, size.columns},
+                                   encoding == Encoding::Cp437 ? e2e::ScreenEncoding::Cp437 : e2e::ScreenEncoding::Utf8,
+                                   false}) {}
 
   void feed(std::string_view bytes) {
     std::string input;
@@ -117,65 +113,36 @@ class Terminal {
         i += length - 1;
       } else if (code == '\n' && erases_in_default_colours_) {
         input += "\x1b[0m\n" + pen_;
-      } else if (encoding_ == Encoding::Cp437 && code >= 128) {
-        input += cp437_utf8(code);
       } else {
         input += bytes[i];
       }
     }
-    vterm_input_write(vt_.get(), input.data(), input.size());
+    screen_.feed(input);
   }
 
-  VTermScreenCell cell(int row, int column) const {
-    VTermScreenCell cell{};
-    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
-    return cell;
-  }
+  // Bold is reported, not folded into the colour: the tests tell 90..97
+  // from bold on 30..37.
+  e2e::ScreenCell cell(int row, int column) const { return screen_.cell(row, column); }
   CursorPosition cursor() const {
-    VTermPos position{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_.get()), &position);
-    return CursorPosition{position.row + 1, position.col + 1};
+    e2e::CursorState cursor = screen_.cursor();
+    return CursorPosition{cursor.row, cursor.column};
   }
+  bool cursor_visible() const { return screen_.cursor().visible; }
+  bool cursor_blinking() const { return screen_.cursor().blinking; }
+  e2e::CursorShape cursor_shape() const { return screen_.cursor().shape; }
   // As a terminal window does: what fits is kept.
   void resize(TerminalSize new_size) {
     size = new_size;
-    vterm_set_size(vt_.get(), size.rows, size.columns);
+    screen_.resize({size.rows, size.columns});
   }
-  bool cursor_visible = true;
-  bool cursor_blinking = true;
-  int cursor_shape = VTERM_PROP_CURSORSHAPE_BLOCK;
 
- private:
-  static int on_termprop(VTermProp prop, VTermValue* value, void* user) {
-    auto& self = *static_cast<Terminal*>(user);
-    if (prop == VTERM_PROP_CURSORVISIBLE) self.cursor_visible = value->boolean != 0;
-    if (prop == VTERM_PROP_CURSORBLINK) self.cursor_blinking = value->boolean != 0;
-    if (prop == VTERM_PROP_CURSORSHAPE) self.cursor_shape = value->number;
-    return 1;
-  }
-  struct Free {
-    void operator()(VTerm* vt) const { vterm_free(vt); }
-  };
-  Encoding encoding_;
-
- public:
   TerminalSize size;
 
  private:
   bool erases_in_default_colours_ = false;
   std::string pen_;
-  std::unique_ptr<VTerm, Free> vt_;
-  VTermScreen* screen_ = nullptr;
-  VTermScreenCallbacks callbacks_{};
+  e2e::VtermScreen screen_;
 };
-
-int pc_colour(const VTermColor& colour) {
-  if (!VTERM_COLOR_IS_INDEXED(&colour) || VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour) ||
-      colour.indexed.idx > 15) {
-    return -1;  // the terminal's default or no PC colour: never right
-  }
-  return pc_from_ansi(colour.indexed.idx);
-}
 
 // Every difference between what the terminal shows and the part of the
 // frame it is to show (render_view.h), empty when there is none. A blank
@@ -189,14 +156,14 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
   int reported = 0;
   for (int row = 1; row <= terminal.size.rows; ++row) {
     for (int column = 1; column <= terminal.size.columns; ++column) {
-      VTermScreenCell cell = terminal.cell(row, column);
-      char32_t shown = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
-      int background = pc_colour(cell.bg);
+      e2e::ScreenCell cell = terminal.cell(row, column);
+      char32_t shown = cell.character;
+      int background = cell.background;
       bool bad = false;
       char32_t wanted = U' ';
       int attribute = -1;
       if (row > view.rows || column > view.columns) {
-        bad = shown != U' ' || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg);
+        bad = shown != U' ' || !cell.default_background;
       } else {
         int frame_row = row + view.top - 1;
         int frame_column = column + view.left - 1;
@@ -204,21 +171,21 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
         attribute = frame.attribute(frame_row, frame_column);
         bad = shown != wanted || background != attribute_background(static_cast<std::uint8_t>(attribute));
         if (!blank_glyph(wanted)) {
-          int foreground = pc_colour(cell.fg);
+          int foreground = cell.foreground;
           if (!profile.bright_by_bold) {
-            bad = bad || cell.attrs.bold != 0;
+            bad = bad || cell.bold;
           } else if (foreground >= 0) {
             // Bright is bold on 30..37; 90..97 are not for 8-colour terminals.
-            foreground = foreground >= 8 ? -1 : foreground | (cell.attrs.bold != 0 ? 8 : 0);
+            foreground = foreground >= 8 ? -1 : foreground | (cell.bold ? 8 : 0);
           }
           auto pc = static_cast<std::uint8_t>(attribute);
-          bad = bad || foreground != attribute_foreground(pc) || (cell.attrs.blink != 0) != attribute_blinks(pc);
+          bad = bad || foreground != attribute_foreground(pc) || cell.blink != attribute_blinks(pc);
         }
       }
       if (bad && reported++ < 8) {
         out << "row " << row << " column " << column << ": shows U+" << std::hex << static_cast<int>(shown)
-            << " fg " << std::dec << pc_colour(cell.fg) << " bg " << background << " bold " << cell.attrs.bold
-            << " blink " << cell.attrs.blink << "; wants U+" << std::hex << static_cast<int>(wanted) << " attribute "
+            << " fg " << std::dec << cell.foreground << " bg " << background << " bold " << cell.bold
+            << " blink " << cell.blink << "; wants U+" << std::hex << static_cast<int>(wanted) << " attribute "
             << attribute << std::dec << "\n";
       }
     }
@@ -230,23 +197,23 @@ std::string differences(const Terminal& terminal, const Frame& frame, const Term
     out << "cursor at " << cursor.row << "," << cursor.column << "; wants " << wanted_cursor.row << ","
         << wanted_cursor.column << "\n";
   }
-  if (profile.has(Capability::CursorHiding) && terminal.cursor_visible != frame.cursor_visible) {
-    out << "cursor visibility " << terminal.cursor_visible << "\n";
+  if (profile.has(Capability::CursorHiding) && terminal.cursor_visible() != frame.cursor_visible) {
+    out << "cursor visibility " << terminal.cursor_visible() << "\n";
   }
   const int cursor_row = wanted_cursor.row + view.top - 1;
   const int cursor_column = wanted_cursor.column + view.left - 1;
   if (frame.cursor_visible && blank_glyph(expected_glyph(frame.character(cursor_row, cursor_column), encoding))) {
     // A block cursor takes the colour of the cell's foreground (erases keep no bold).
-    int shown = pc_colour(terminal.cell(cursor.row, cursor.column).fg);
+    int shown = terminal.cell(cursor.row, cursor.column).foreground;
     int wanted = frame.attribute(cursor_row, cursor_column) & 15;
     if (profile.bright_by_bold ? (shown & 7) != (wanted & 7) : shown != wanted) {
       out << "cursor cell foreground " << shown << "; wants " << wanted << "\n";
     }
   }
   if (frame.cursor_visible && profile.has(Capability::CursorShapes)) {
-    int shape = frame.cursor_shape == CursorShape::Underline ? VTERM_PROP_CURSORSHAPE_UNDERLINE
-                                                             : VTERM_PROP_CURSORSHAPE_BLOCK;
-    if (terminal.cursor_shape != shape) out << "cursor shape " << terminal.cursor_shape << "\n";
+    e2e::CursorShape shape =
+        frame.cursor_shape == CursorShape::Underline ? e2e::CursorShape::Underline : e2e::CursorShape::Block;
+    if (terminal.cursor_shape() != shape) out << "cursor shape " << static_cast<int>(terminal.cursor_shape()) << "\n";
   }
   return out.str();
 }
@@ -479,7 +446,7 @@ TEST_P(RendererTest, CursorShapeAndVisibilityFollowTheFrame) {
   EXPECT_EQ(rig.draw(canvas.frame), shape("\x1b[2 q"));
   EXPECT_EQ(rig.differences_from(canvas.frame), "");
   if (profile().has(Capability::CursorShapes)) {
-    EXPECT_FALSE(rig.terminal.cursor_blinking);
+    EXPECT_FALSE(rig.terminal.cursor_blinking());
   }
 
   // Hidden and shown again in the same shape: only the visibility goes out.
@@ -525,20 +492,20 @@ TEST_P(RendererTest, FinishGivesTheTerminalBack) {
   canvas.cursor(12, 7, true, CursorShape::HalfBlock);
   rig.draw(canvas.frame);
   rig.send(rig.renderer.finish());
-  EXPECT_TRUE(rig.terminal.cursor_visible);
+  EXPECT_TRUE(rig.terminal.cursor_visible());
   if (profile().has(Capability::CursorShapes)) {
-    EXPECT_TRUE(rig.terminal.cursor_blinking);  // the terminal's default shape
-    EXPECT_EQ(rig.terminal.cursor_shape, VTERM_PROP_CURSORSHAPE_BLOCK);
+    EXPECT_TRUE(rig.terminal.cursor_blinking());  // the terminal's default shape
+    EXPECT_EQ(rig.terminal.cursor_shape(), e2e::CursorShape::Block);
   }
   EXPECT_EQ(rig.terminal.cursor(), (CursorPosition{12, 7}));
   // Colours are the default ones again and a full row wraps.
   rig.send("\x1b[12;1H" + std::string(81, 'x'));
-  VTermScreenCell cell = rig.terminal.cell(13, 1);
-  EXPECT_EQ(cell.chars[0], static_cast<std::uint32_t>('x'));
-  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
-  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
-  EXPECT_EQ(cell.attrs.blink, 0u);
-  EXPECT_EQ(cell.attrs.bold, 0u);
+  e2e::ScreenCell cell = rig.terminal.cell(13, 1);
+  EXPECT_EQ(cell.character, U'x');
+  EXPECT_TRUE(cell.default_foreground);
+  EXPECT_TRUE(cell.default_background);
+  EXPECT_FALSE(cell.blink);
+  EXPECT_FALSE(cell.bold);
 }
 
 TEST_P(RendererTest, AfterInvalidateTheWholeScreenIsRedrawn) {
