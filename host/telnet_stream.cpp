@@ -22,6 +22,21 @@ const telnet_telopt_t kFullScreenOptions[] = {
 // types with, so every option is refused.
 const telnet_telopt_t kNoOptions[] = {{-1, 0, 0}};
 
+constexpr char kIac = static_cast<char>(TELNET_IAC);
+constexpr char kSb = static_cast<char>(TELNET_SB);
+constexpr char kSe = static_cast<char>(TELNET_SE);
+
+// The longest subnegotiation held, from its IAC SB on: a window size is 7
+// bytes, 11 with every number byte an escaped IAC. Far below any buffer
+// libtelnet has; a longer one answers nothing the door asked and is
+// dropped whole.
+constexpr std::size_t kLongestSubnegotiation = 64;
+
+bool is_negotiation(char byte) {
+  auto code = static_cast<unsigned char>(byte);
+  return code >= TELNET_WILL && code <= TELNET_DONT;
+}
+
 }  // namespace
 
 void TelnetStream::Free::operator()(telnet_t* telnet) const { telnet_free(telnet); }
@@ -49,12 +64,89 @@ void TelnetStream::receive(std::string_view bytes, std::string& typed, std::stri
   if (!telnet_) return;
   typed_ = &typed;
   replies_ = &replies;
-  // A byte at a time: libtelnet's recovery from a malformed subnegotiation
-  // otherwise depends on where a read happens to end, and the caller's
-  // bytes must not.
-  for (char byte : bytes) telnet_recv(telnet_.get(), &byte, 1);
+  for (char byte : bytes) take(byte);
   typed_ = nullptr;
   replies_ = nullptr;
+}
+
+void TelnetStream::take(char byte) {
+  switch (place_) {
+    case Place::Data:
+      if (byte == kIac) {
+        place_ = Place::Command;  // held: IAC SB is not libtelnet's to see yet
+        return;
+      }
+      pass(std::string_view(&byte, 1));
+      return;
+    case Place::Command:
+      if (byte == kSb) {
+        subnegotiation_.assign({kIac, kSb});
+        subnegotiation_too_long_ = false;
+        place_ = Place::SubnegotiationOption;
+        return;
+      }
+      place_ = is_negotiation(byte) ? Place::Option : Place::Data;
+      pass(std::string{kIac, byte});
+      return;
+    case Place::Option:
+      place_ = Place::Data;
+      pass(std::string_view(&byte, 1));
+      return;
+    case Place::SubnegotiationOption:
+      place_ = Place::Subnegotiation;
+      hold(byte);
+      return;
+    case Place::Subnegotiation:
+      if (byte == kIac) {
+        place_ = Place::SubnegotiationIac;
+      } else {
+        hold(byte);
+      }
+      return;
+    case Place::SubnegotiationIac:
+      if (byte == kIac) {  // IAC IAC: the byte 255 inside it
+        place_ = Place::Subnegotiation;
+        hold(kIac);
+        hold(kIac);
+        return;
+      }
+      end_subnegotiation();
+      if (byte == kSe) {
+        place_ = Place::Data;
+        return;
+      }
+      // Another command breaks the subnegotiation off, as libtelnet takes
+      // it: what came before is the subnegotiation, the command counts.
+      place_ = Place::Command;
+      take(byte);
+      return;
+  }
+}
+
+void TelnetStream::hold(char byte) {
+  if (subnegotiation_.size() < kLongestSubnegotiation) {
+    subnegotiation_ += byte;
+  } else {
+    subnegotiation_too_long_ = true;
+  }
+}
+
+void TelnetStream::end_subnegotiation() {
+  // Only the window size is read: other options are refused, and what a
+  // client says about them (a compression start, say) must not change how
+  // its bytes are read.
+  bool window_size = subnegotiation_.size() > 2 && subnegotiation_[2] == static_cast<char>(TELNET_TELOPT_NAWS);
+  if (window_size && !subnegotiation_too_long_) {
+    subnegotiation_ += std::string{kIac, kSe};
+    pass(subnegotiation_);
+  }
+  subnegotiation_.clear();
+}
+
+void TelnetStream::pass(std::string_view bytes) {
+  // A byte at a time: libtelnet's reading must not depend on where a read
+  // happens to end, and the caller's bytes must not.
+  for (char byte : bytes) telnet_recv(telnet_.get(), &byte, 1);
 }
 
 void TelnetStream::send(std::string_view bytes, std::string& out) {

@@ -2,7 +2,9 @@
 // telnet client themselves (a socket door): options negotiated as a door
 // needs them, commands kept out of the typed bytes, IAC doubled on the way
 // out. Pure: bytes in, bytes out; the connection does the reading and
-// writing. The protocol itself is libtelnet's.
+// writing. The protocol itself is libtelnet's; only where a subnegotiation
+// begins and ends is also followed here, so that one of any length is kept
+// out of the typed bytes whole (libtelnet types what runs past its buffer).
 #pragma once
 
 #include <memory>
@@ -45,6 +47,17 @@ class TelnetStream {
  private:
   static void on_event(telnet_t* telnet, telnet_event_t* event, void* self);
   void handle(const telnet_event_t& event);
+  // One byte from the client: held while it belongs to a subnegotiation,
+  // else handed to libtelnet.
+  void take(char byte);
+  void hold(char byte);  // a byte of the subnegotiation, up to its longest
+  void pass(std::string_view bytes);
+  // The subnegotiation held has ended: libtelnet gets it when it is one the
+  // door reads (a window size, not too long), else it is dropped whole.
+  void end_subnegotiation();
+
+  // Where the client's bytes stand in the protocol, as libtelnet reads them.
+  enum class Place { Data, Command, Option, SubnegotiationOption, Subnegotiation, SubnegotiationIac };
 
   struct Free {
     void operator()(telnet_t* telnet) const;
@@ -54,6 +67,9 @@ class TelnetStream {
   std::string* typed_ = nullptr;    // where received data goes during receive()
   std::string* replies_ = nullptr;  // where protocol bytes go
   bool after_cr_ = false;           // the last typed byte was CR
+  Place place_ = Place::Data;
+  std::string subnegotiation_;      // IAC SB and what followed, up to a length
+  bool subnegotiation_too_long_ = false;
   bool sending_binary_ = false;
   std::optional<TerminalSize> window_size_;
 };

@@ -48,6 +48,12 @@ TEST(TelnetStream, OnlyTheCallersBytesAreTypedHoweverTheyAreCut) {
       {"CR NUL, CR LF and a lone CR are one Enter each", "1\r\0" "2\r\n3\r4\r\r\n"s, "1\r2\r3\r4\r\r"},
       {"an unknown option's subnegotiation vanishes", "q\xff\xfa\x18\x00" "xterm\xff\xf0r"s, "qr"},
       {"a subnegotiation broken off by another command", "\xff\xfa\x19\x00\xff\xde" "C\r"s, "C\r"},
+      // libtelnet's buffer ends at 16,384 bytes; none of a longer one is typed.
+      {"a terminal type of 16,385 bytes", "\xff\xfa\x18" + std::string(16385, 'A') + "\xff\xf0" "FOO.ZIP\r", "FOO.ZIP\r"},
+      {"20,000 bytes with escaped IACs", "x\xff\xfa\x18" + std::string(10000, 'A') + "\xff\xff" +
+       std::string(10000, 'B') + "\xff\xf0y"s, "xy"},
+      {"an overlong window size", "\xff\xfa\x1f" + std::string(100, '\x10') + "\xff\xf0z"s, "z"},
+      {"a compression start changes nothing", "\xff\xfa\x56\xff\xf0" "abc"s, "abc"},
   };
   for (const Case& c : cases) {
     for (std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, c.from_client.size()}) {
@@ -66,6 +72,12 @@ TEST(TelnetStream, TheWindowSizeIsKeptAndUnwantedOptionsRefused) {
   // A size of 0 is "not known": the last size stays.
   receive_in_pieces(stream, "\xff\xfa\x1f\x00\x00\x00\x00\xff\xf0"s, 1);
   EXPECT_EQ(stream.window_size(), (TerminalSize{43, 132}));
+  // 255 columns: the byte 255 comes doubled.
+  receive_in_pieces(stream, "\xff\xfa\x1f\x00\xff\xff\x00\x19\xff\xf0"s, 2);
+  EXPECT_EQ(stream.window_size(), (TerminalSize{25, 255}));
+  // Too long to be a window size: it is not one.
+  receive_in_pieces(stream, "\xff\xfa\x1f\x00\x50\x00\x18" + std::string(80, '\x01') + "\xff\xf0"s, 5);
+  EXPECT_EQ(stream.window_size(), (TerminalSize{25, 255}));
   // A client offering to send its terminal type is told no.
   received = receive_in_pieces(stream, "\xff\xfb\x18", 3);
   EXPECT_EQ(received.replies, "\xff\xfe\x18");
