@@ -83,6 +83,7 @@ std::string finish_line(LineEditor& editor) {
 
 // The text of a key event; empty for those poll_key drops.
 std::string key_text(host::KeyEvent key) {
+  if (is_glyph_without_key_text(key)) return {};
   if (key.character != 0) {
     if (is_dropped_character(key.character)) return {};
     return std::string(1, static_cast<char>(key.character));
@@ -121,8 +122,7 @@ bool fits_line_as_typed(std::string_view text) {
   if (text.size() > kLongestEditLine) return false;
   return std::all_of(text.begin(), text.end(), [](char c) {
     auto code = static_cast<std::uint8_t>(c);
-    bool control = code < 32 || code == 127;
-    return !control && edit_action(host::KeyEvent{code, 0}) == EditAction::Store;
+    return !is_control_code(code) && edit_action(host::KeyEvent{code, 0}) == EditAction::Store;
   });
 }
 

@@ -374,6 +374,12 @@ TEST_F(KeyboardTest, PollKeyTexts) {
       {{253, 0}, ""},
       {{224, 0}, ""},
       {{240, 0}, ""},
+      // Pictures typed in UTF-8: a control code's is no key (the note is not
+      // Enter), a letter's is the letter.
+      {{13, 0, true}, ""},
+      {{3, 0, true}, ""},
+      {host::kCharacterWithoutCode, ""},
+      {{130, 0, true}, "\x82"},
   };
   for (const Case& c : cases) {
     host.type_key(c.key);

@@ -62,4 +62,12 @@ constexpr bool is_known_extended_key(std::uint8_t scan) {
 // enhanced keyboard uses as markers of its extended keys.
 constexpr bool is_dropped_character(std::uint8_t code) { return code == 253 || code == 224 || code == 240; }
 
+// The codes of the control keys, 0 to 31, and 127 (Ctrl+Backspace).
+constexpr bool is_control_code(std::uint8_t code) { return code < 32 || code == 127; }
+
+// A character typed as its picture whose code is a control key's (the note
+// ♪ for 13, the heart ♥ for 3) or that has no code at all (€): it is not
+// that key, and poll_key has no text for it.
+constexpr bool is_glyph_without_key_text(host::KeyEvent key) { return key.glyph && is_control_code(key.character); }
+
 }  // namespace console

@@ -165,6 +165,13 @@ constexpr std::array<EditRow, 18> kEdits = {{
 }  // namespace
 
 EditAction edit_action(host::KeyEvent key) {
+  if (key.glyph) {
+    // A character typed as its picture is stored as its code is, and never
+    // acts as the key of that code: ♪ is refused, not Enter; so is a
+    // character without a code.
+    EditAction action = key.character != 0 ? kCharacterActions[key.character] : EditAction::Beep;
+    return action == EditAction::Store || action == EditAction::Drop ? action : EditAction::Beep;
+  }
   return key.character != 0 ? kCharacterActions[key.character] : kExtendedActions[key.scan];
 }
 

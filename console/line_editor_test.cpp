@@ -170,6 +170,25 @@ TEST(LineEditor, KeysThatOnlyBeepOrDoNothing) {
   EXPECT_EQ(edit_action({13, 28}), EditAction::Enter);
 }
 
+// Characters typed as their pictures (UTF-8) are stored as their codes are
+// and never act as the keys of their codes.
+TEST(LineEditor, AGlyphIsNeverTheKeyOfItsCode) {
+  auto glyph = [](std::uint8_t code) { return host::KeyEvent{code, 0, true}; };
+  Keys ab = typed("ab");
+  expect_cases({
+      {"the keys' pictures beep: heart, note, inverse bullet, circle, left arrow",
+       ab + glyph(3) + glyph(13) + glyph(8) + glyph(9) + glyph(27), {"ab", 2, false, 5}},
+      {"and the other editing codes' pictures", ab + kHome + kIns + glyph(21) + glyph(5) + glyph(11) + glyph(14) +
+       glyph(29) + glyph(28) + glyph(2) + glyph(6) + glyph(18) + glyph(10) + glyph(20) + glyph(7),
+       {"ab", 0, true, 12}},
+      {"codes that are characters as keys are stored: smiley, Ctrl+Z's arrow, house",
+       ab + glyph(1) + glyph(26) + glyph(127), {"ab\x01\x1a\x7f", 5, false, 0}},
+      {"letters outside ASCII are stored", glyph(130) + glyph(0xC9), {"\x82\xc9", 2, false, 0}},
+      {"what a key drops, its picture drops too", glyph(224) + glyph(253), {"", 0, false, 0}},
+      {"a character without a code is refused", ab + host::kCharacterWithoutCode, {"ab", 2, false, 1}},
+  });
+}
+
 TEST(LineEditor, TheLineStopsAt255Bytes) {
   Keys full = typed(std::string(255, 'x'));
   expect_cases({

@@ -48,9 +48,8 @@ void drain(KeyDecoder& decoder, TimePoint now, std::vector<KeyEvent>& keys) {
 // A decoder for the options, emptied: making one builds the key table,
 // which would cost more than decoding the input.
 KeyDecoder& fresh_decoder(host::DecoderOptions options) {
-  static KeyDecoder decoders[] = {KeyDecoder({false, false}), KeyDecoder({true, false}), KeyDecoder({false, true}),
-                                  KeyDecoder({true, true})};
-  KeyDecoder& decoder = decoders[(options.utf8 ? 1 : 0) + (options.delete_127 ? 2 : 0)];
+  static KeyDecoder decoders[] = {KeyDecoder({false}), KeyDecoder({true})};
+  KeyDecoder& decoder = decoders[options.delete_127 ? 1 : 0];
   decoder.clear();
   return decoder;
 }
@@ -75,7 +74,7 @@ std::vector<KeyEvent> decode(const std::vector<Piece>& pieces, host::DecoderOpti
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  host::DecoderOptions options{(data[0] & 1) != 0, (data[0] & 2) != 0};
+  host::DecoderOptions options{(data[0] & 2) != 0};  // bit 1: byte 127 is Del
   std::vector<Piece> pieces = pieces_of(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   std::string all;
   for (const Piece& piece : pieces) all += piece.bytes;

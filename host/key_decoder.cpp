@@ -4,6 +4,7 @@
 #include "host/key_decoder.h"
 
 #include "host/cp437.h"
+#include "host/pc_keys.h"
 
 namespace host {
 
@@ -114,11 +115,8 @@ Step KeyDecoder::decode_character(std::string_view bytes) const {
   }
   // Byte 0 stands for no character on the PC; it is never a typed one.
   auto character = cp437_from_unicode(code_point);
-  if (character && *character != 0) return key_step(lead.length, KeyEvent{*character, 0});
-  // A character CP437 does not have: dropped where the terminal speaks
-  // UTF-8; a CP437 terminal's bytes that only look like it are its codes.
-  if (options_.utf8) return drop_step(lead.length);
-  return key_step(1, as_cp437);
+  if (character && *character != 0) return key_step(lead.length, KeyEvent{*character, 0, true});
+  return key_step(lead.length, kCharacterWithoutCode);
 }
 
 Step KeyDecoder::decode_escape(std::string_view bytes) const {

@@ -16,14 +16,16 @@
 //   belong to a CSI or SS3 sequence breaks it off: the bytes before it are
 //   dropped, it is read afresh. ESC before a character outside ASCII is
 //   dropped and the character typed.
-// - A typed character outside ASCII is its CP437 code, also where that code
-//   is a control code (the glyph of 13 is Enter, as Alt+13 is on the PC).
-//   Either encoding is taken, whatever the door sends: well-formed UTF-8 of
-//   a character CP437 has is that character; any other byte from 128 up is
-//   its own CP437 code (a UTF-8 character split across reads waits for its
-//   rest as an escape sequence does). Well-formed UTF-8 of a character CP437
-//   lacks is dropped when the terminal speaks UTF-8, and taken byte by byte
-//   as CP437 codes when it speaks CP437.
+// - A typed character outside ASCII is its CP437 code, marked as typed as a
+//   glyph: where that code is a control code (the glyph of 13), it is not
+//   the key that sends the byte (Enter); what it is to a program is the
+//   console's to say. Either encoding is taken, whatever the door sends:
+//   well-formed UTF-8 of a character CP437 has is that character; any other
+//   byte from 128 up is its own CP437 code, no glyph mark needed (a UTF-8
+//   character split across reads waits for its rest as an escape sequence
+//   does). Well-formed UTF-8 of a character CP437 lacks is the one event
+//   kCharacterWithoutCode, in either encoding: its bytes were never
+//   characters of their own.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +41,6 @@
 namespace host {
 
 struct DecoderOptions {
-  bool utf8 = true;         // the terminal speaks UTF-8 (else CP437)
   bool delete_127 = false;  // byte 127 is Del rather than Backspace
   // The terminal's own key sequences (from its terminfo entry), decoded
   // where the table of every family knows nothing of them.

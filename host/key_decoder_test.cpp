@@ -10,7 +10,9 @@
 namespace host {
 
 // Failures show key events as character/scan.
-void PrintTo(const KeyEvent& key, std::ostream* out) { *out << int(key.character) << "/" << int(key.scan); }
+void PrintTo(const KeyEvent& key, std::ostream* out) {
+  *out << int(key.character) << "/" << int(key.scan) << (key.glyph ? " (glyph)" : "");
+}
 
 namespace {
 
@@ -29,6 +31,8 @@ std::uint8_t f(int number, With with = With::Nothing) { return function_key(numb
 // Alt with a letter or a punctuation key: that key's own scan code.
 std::uint8_t alt(char key) { return of_character(key); }
 KeyEvent chr(std::uint8_t character, std::uint8_t scan = 0) { return KeyEvent{character, scan}; }
+// A character typed as its picture, in UTF-8.
+KeyEvent glyph(std::uint8_t character) { return KeyEvent{character, 0, true}; }
 
 // Everything the decoder gives for `bytes` once any escape wait has passed.
 Events decode(std::string_view bytes, DecoderOptions options = {}) {
@@ -117,7 +121,7 @@ TEST(KeyDecoder, Rxvt) {
 }
 
 TEST(KeyDecoder, AnsiBbsClients) {
-  DecoderOptions bbs{.utf8 = false, .delete_127 = true};
+  DecoderOptions bbs{.delete_127 = true};
   expect_cases({
                    {"Home End Ins", "\x1b[H\x1b[K\x1b[@", keys(kHome, kEnd, kInsert)},
                    {"PgUp PgDn", "\x1b[V\x1b[U", keys(kPageUp, kPageDown)},
@@ -196,7 +200,7 @@ TEST(KeyDecoder, SequencesSplitAcrossFeedsArePutTogether) {
   decoder.feed("\xc3", kStart);
   EXPECT_EQ(decoder.next(kStart + 50ms), std::nullopt);
   decoder.feed("\xa9", kStart + 50ms);
-  EXPECT_EQ(decoder.next(kStart + 50ms), chr(130));
+  EXPECT_EQ(decoder.next(kStart + 50ms), glyph(130));
 
   // The rest of a character that comes after the wait: each byte is its
   // CP437 code.
@@ -239,34 +243,28 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
 }
 
 // Typed text in either encoding, whichever the terminal is taken to speak:
-// well-formed UTF-8 of a character CP437 has is that character, any other
-// byte from 128 up its own CP437 code.
+// well-formed UTF-8 of a character CP437 has is that character, marked as a
+// glyph; any other byte from 128 up its own CP437 code.
 TEST(KeyDecoder, TypedTextInEitherEncoding) {
-  const Case either[] = {
-      {"e acute in UTF-8", "\xc3\xa9", {chr(130)}},
-      {"box drawing and Greek in UTF-8", "\xe2\x95\x94\xce\xa3", {chr(0xC9), chr(0xE4)}},
+  expect_cases({
+      {"e acute in UTF-8", "\xc3\xa9", {glyph(130)}},
+      {"box drawing and Greek in UTF-8", "\xe2\x95\x94\xce\xa3", {glyph(0xC9), glyph(0xE4)}},
       {"e acute and a box corner in CP437", "\x82\xc9", {chr(130), chr(0xC9)}},
       {"Cafe with a CP437 e acute", "Caf\x82", {chr('C', 46), chr('a', 30), chr('f', 33), chr(130)}},
       {"stray continuation byte", "\x80" "a", {chr(0x80), chr('a', 30)}},
       {"overlong form", "\xc0\xaf", {chr(0xC0), chr(0xAF)}},
       {"surrogate", "\xed\xa0\x80", {chr(0xED), chr(0xA0), chr(0x80)}},
       {"lead broken off by ASCII", "\xc3" "a", {chr(0xC3), chr('a', 30)}},
-      {"lead broken off by another lead", "\xe2\xc3\xa9", {chr(0xE2), chr(130)}},
+      {"lead broken off by another lead", "\xe2\xc3\xa9", {chr(0xE2), glyph(130)}},
       {"unfinished at the end of the wait", "a\xe2\x82", {chr('a', 30), chr(0xE2), chr(0x82)}},
       {"byte 255", "\xff", {chr(0xFF)}},
-      {"Alt with a character outside ASCII: the character", "\x1b\xc3\xa9", {chr(130)}},
-  };
-  for (bool utf8 : {true, false}) {
-    for (const Case& c : either) {
-      EXPECT_EQ(decode(c.bytes, DecoderOptions{.utf8 = utf8, .delete_127 = false}), c.expected)
-          << c.what << (utf8 ? " (UTF-8 terminal)" : " (CP437 terminal)");
-    }
-  }
-  // A character CP437 lacks: dropped from a UTF-8 terminal; from a CP437
-  // one the bytes are its codes.
-  expect_cases({{"euro dropped", "\xe2\x82\xac" "a", {chr('a', 30)}}});
-  expect_cases({{"euro's bytes", "\xe2\x82\xac", {chr(0xE2), chr(0x82), chr(0xAC)}}},
-               DecoderOptions{.utf8 = false, .delete_127 = false});
+      {"Alt with a character outside ASCII: the character", "\x1b\xc3\xa9", {glyph(130)}},
+      // The pictures of control codes are glyphs, not the keys of those codes.
+      {"heart, note, inverse bullet, circle, left arrow, house", "\xe2\x99\xa5\xe2\x99\xaa\xe2\x97\x98\xe2\x97\x8b\xe2\x86\x90\xe2\x8c\x82",
+       {glyph(3), glyph(13), glyph(8), glyph(9), glyph(27), glyph(127)}},
+      // A character CP437 lacks is one event, never its bytes as codes.
+      {"euro and o double acute", "\xe2\x82\xac\xc5\x91" "a", {kCharacterWithoutCode, kCharacterWithoutCode, chr('a', 30)}},
+  });
 }
 
 TEST(KeyDecoder, RedirectedBytesAreCharacterCodesButNul) {

@@ -37,7 +37,7 @@ std::vector<KeySequence> terminfo_keys(const TerminalProfile& profile, const std
 DecoderOptions decoder_options(const TerminalProfile& profile, const HostSettings& settings,
                                const std::optional<TerminfoFacts>& terminfo) {
   bool delete_127 = settings.key127 ? *settings.key127 == Key127::Delete : profile.ansi_bbs;
-  return DecoderOptions{profile.encoding == Encoding::Utf8, delete_127, terminfo_keys(profile, terminfo)};
+  return DecoderOptions{delete_127, terminfo_keys(profile, terminfo)};
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ namespace host {
 
 constexpr KeyEvent extended(std::uint8_t scan) { return KeyEvent{0, scan}; }
 constexpr KeyEvent kCtrlBreak{0, 0};
+// A character typed that code page 437 has no code for (€, ő).
+constexpr KeyEvent kCharacterWithoutCode{0, 0, true};
 
 namespace scan {
 
