@@ -62,9 +62,13 @@ ConnectionSetup plan_connection(int input_fd, int output_fd, ConnectionChoice co
 
 ConnectionSetup plan_caller_connection(const HostSettings& settings) {
   bool handed = settings.handed_socket && is_caller_socket(*settings.handed_socket);
-  ConnectionSetup setup = handed
-      ? plan_connection(*settings.handed_socket, *settings.handed_socket, settings.connection, settings.telnet)
-      : plan_connection(STDIN_FILENO, STDOUT_FILENO, settings.connection, settings.telnet);
+  // The BBS a door connected to speaks telnet to the caller itself.
+  TelnetChoice telnet_dialled = settings.telnet == TelnetChoice::Auto ? TelnetChoice::Off : settings.telnet;
+  ConnectionSetup setup =
+      settings.dialled_socket
+          ? plan_connection(*settings.dialled_socket, *settings.dialled_socket, ConnectionChoice::Terminal, telnet_dialled)
+      : handed ? plan_connection(*settings.handed_socket, *settings.handed_socket, settings.connection, settings.telnet)
+               : plan_connection(STDIN_FILENO, STDOUT_FILENO, settings.connection, settings.telnet);
   setup.output_patience = settings.output_timeout;
   return setup;
 }

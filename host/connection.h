@@ -31,7 +31,8 @@ struct ConnectionSetup {
 // Looks at the descriptors (a terminal? a socket?) and applies the choices.
 ConnectionSetup plan_connection(int input_fd, int output_fd, ConnectionChoice connection, TelnetChoice telnet);
 
-// The caller's stream of this process: the handed-down socket both ways when
+// The caller's stream of this process: the connection the door opened
+// itself (telnet off by default), else the handed-down socket both ways when
 // it is an open, connected stream socket, else standard input and output. A
 // handle that is no such socket is passed over without a word: BBSes that
 // run doors on standard I/O write 1 or -1 there, standard error is often the

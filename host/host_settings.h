@@ -32,6 +32,14 @@ enum class TelnetChoice {
 // What byte 127 is.
 enum class Key127 { Backspace, Delete };
 
+// Where a door connects to its caller (VOR_CONNECTION=tcp:HOST:PORT): a
+// host name or address, and a port number, as given.
+struct TcpAddress {
+  std::string host;
+  std::string port;
+  friend bool operator==(const TcpAddress&, const TcpAddress&) = default;
+};
+
 struct HostSettings {
   ConnectionChoice connection = ConnectionChoice::Auto;
   TelnetChoice telnet = TelnetChoice::Auto;
@@ -52,6 +60,12 @@ struct HostSettings {
   // A caller who takes none of the output for this long counts as gone, as
   // after a hang-up (VOR_OUTPUT_TIMEOUT).
   std::chrono::seconds output_timeout = kDefaultOutputTimeout;
+  // VOR_CONNECTION=tcp:HOST:PORT: the start-up connects there before the
+  // host is made and sets `dialled_socket`, which is then the stream both
+  // ways, in place of a handed socket; telnet is off on it unless
+  // VOR_TELNET=1, as the BBS speaks telnet to the caller itself.
+  std::optional<TcpAddress> connect_to;
+  std::optional<int> dialled_socket;
 };
 
 }  // namespace host

@@ -42,7 +42,7 @@ const std::vector<Setting>& settings_table() {
        {{"auto", [](HostSettings& s) { s.connection = ConnectionChoice::Auto; }},
         {"terminal", [](HostSettings& s) { s.connection = ConnectionChoice::Terminal; }},
         {"plain", [](HostSettings& s) { s.connection = ConnectionChoice::Plain; }}},
-       "auto, terminal or plain"},
+       "auto, terminal, plain or tcp:HOST:PORT"},
       {"VOR_TELNET",
        {{"auto", [](HostSettings& s) { s.telnet = TelnetChoice::Auto; }},
         {"1", [](HostSettings& s) { s.telnet = TelnetChoice::On; }},
@@ -76,6 +76,28 @@ std::optional<std::chrono::seconds> output_timeout_of(std::string_view text) {
   return std::chrono::seconds(seconds);
 }
 
+constexpr std::string_view kConnection = "VOR_CONNECTION";
+constexpr std::string_view kTcpPrefix = "tcp:";
+
+// tcp:HOST:PORT, the port a number from 1 to 65535; a numeric IPv6 address
+// stands in brackets ([::1]:2323). None when the value is not of that shape.
+std::optional<host::TcpAddress> tcp_address(std::string_view value) {
+  if (value.size() < kTcpPrefix.size() || !host::equal_ignoring_case(value.substr(0, kTcpPrefix.size()), kTcpPrefix)) {
+    return std::nullopt;
+  }
+  value.remove_prefix(kTcpPrefix.size());
+  std::size_t colon = value.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view name = value.substr(0, colon);
+  std::string_view port = value.substr(colon + 1);
+  if (name.size() >= 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
+  if (name.empty() || port.empty() || port.size() > 5) return std::nullopt;
+  if (!std::ranges::all_of(port, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+  int number = std::stoi(std::string(port));
+  if (number < 1 || number > 65535) return std::nullopt;
+  return host::TcpAddress{std::string(name), std::to_string(number)};
+}
+
 }  // namespace
 
 std::string adopt_locale_codeset() {
@@ -89,6 +111,13 @@ HostSettingsReading read_host_settings(const std::vector<std::string>& environme
   for (const Setting& setting : settings_table()) {
     std::optional<std::string> value = console::setting(environment, setting.name);
     if (!value) continue;
+    if (setting.name == kConnection) {
+      if (auto address = tcp_address(*value)) {
+        reading.settings.connection = host::ConnectionChoice::Terminal;
+        reading.settings.connect_to = std::move(address);
+        continue;
+      }
+    }
     auto known = std::ranges::find_if(setting.values, [&](const Value& v) { return host::equal_ignoring_case(v.spelling, *value); });
     if (known != setting.values.end()) {
       known->apply(reading.settings);

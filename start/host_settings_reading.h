@@ -1,5 +1,6 @@
 // The sysop's settings for the real host, from the run's environment:
-// VOR_CONNECTION, VOR_TELNET, VOR_CHARSET, VOR_KEY127, VOR_TERM_EXTRAS,
+// VOR_CONNECTION (auto, terminal, plain, or tcp:HOST:PORT for a door that
+// connects to its BBS), VOR_TELNET, VOR_CHARSET, VOR_KEY127, VOR_TERM_EXTRAS,
 // VOR_OUTPUT_TIMEOUT and TERM.
 // Read once at start.
 #pragma once

@@ -56,5 +56,35 @@ TEST(HostSettingsReading, AValueASettingDoesNotTakeIsNamed) {
             "VOR_CHARSET=latin1 is not a value it takes (auto, cp437 or utf-8)");
 }
 
+TEST(HostSettingsReading, ATcpConnectionNamesHostAndPort) {
+  struct Case {
+    const char* value;
+    std::optional<host::TcpAddress> address;  // none: not a value it takes
+  };
+  const Case cases[] = {
+      {"tcp:127.0.0.1:2323", host::TcpAddress{"127.0.0.1", "2323"}},
+      {"TCP:bbs.example:0023", host::TcpAddress{"bbs.example", "23"}},
+      {"tcp:[::1]:65535", host::TcpAddress{"::1", "65535"}},
+      {"tcp:127.0.0.1", std::nullopt},
+      {"tcp::23", std::nullopt},
+      {"tcp:localhost:", std::nullopt},
+      {"tcp:localhost:0", std::nullopt},
+      {"tcp:localhost:65536", std::nullopt},
+      {"tcp:localhost:23x", std::nullopt},
+      {"tcp:localhost:-23", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    HostSettingsReading reading = read_host_settings({std::string("VOR_CONNECTION=") + c.value});
+    EXPECT_EQ(reading.settings.connect_to, c.address) << c.value;
+    if (c.address) {
+      EXPECT_EQ(reading.error, "") << c.value;
+      EXPECT_EQ(reading.settings.connection, ConnectionChoice::Terminal) << c.value;
+    } else {
+      EXPECT_EQ(reading.error, std::string("VOR_CONNECTION=") + c.value +
+                                   " is not a value it takes (auto, terminal, plain or tcp:HOST:PORT)");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace start

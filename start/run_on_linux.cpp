@@ -10,6 +10,7 @@
 #include "common/run_log.h"
 #include "console/termination.h"
 #include "console/time_limits.h"
+#include "host/dialled_connection.h"
 #include "host/host_file.h"
 #include "host/linux_host.h"
 #include "start/host_settings_reading.h"
@@ -21,8 +22,9 @@ namespace start {
 
 namespace {
 
-// A VOR_ setting with a value it does not take: the console services cannot
-// start, which is the one failure that ends with 255 rather than 0.
+// A VOR_ setting with a value it does not take, or a BBS it names to connect
+// to that cannot be reached: the console services cannot start, which is
+// the one failure that ends with 255 rather than 0.
 constexpr int kBadSettingExit = 255;
 
 }  // namespace
@@ -35,17 +37,24 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, commo
   if (settings.error.empty()) settings.error = console::read_idle_setting(environment).error;
   LogTarget log = read_log_target(environment);
   std::string log_name = log_program_name(identity);
-  if (!settings.error.empty()) {
-    // Before anything is drawn or read: the BBS's log of the door's standard
-    // error, and the sysop's log, get the reason.
-    std::string program = argc > 0 ? argv[0] : "";
-    program = program.substr(program.rfind('/') + 1);
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), settings.error.c_str());
+  std::string program = argc > 0 ? argv[0] : "";
+  program = program.substr(program.rfind('/') + 1);
+  // Before anything is drawn or read: the BBS's log of the door's standard
+  // error, and the sysop's log, get the reason.
+  auto stop_before_start = [&](const std::string& reason) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
     console::RunRecord not_started;
     not_started.exit_code = kBadSettingExit;
-    not_started.program_result = common::not_started_result(settings.error);
+    not_started.program_result = common::not_started_result(reason);
     write_run_log(log, log_name, not_started, std::nullopt);
     return kBadSettingExit;
+  };
+  if (!settings.error.empty()) return stop_before_start(settings.error);
+  if (settings.settings.connect_to) {
+    // No caller without it: like a setting that will not do.
+    host::Dialled dialled = host::dial(*settings.settings.connect_to);
+    if (dialled.fd < 0) return stop_before_start("VOR_CONNECTION: " + dialled.error);
+    settings.settings.dialled_socket = dialled.fd;
   }
   // The drop file is read before the host is made, as its socket handle says
   // where the caller is; a file that will not do is reported by the

@@ -66,7 +66,7 @@ TEST(HostSettingsEndToEnd, AValueASettingDoesNotTakeStopsTheRunBeforeItStarts) {
   set_variable(run.environment, "VOR_CONNECTION", "socket");
   TerminalHarness terminal(run);
   EXPECT_EQ(terminal.wait_for_exit(), exited_with(255));
-  EXPECT_NE(terminal.output().find("VOR_CONNECTION=socket is not a value it takes (auto, terminal or plain)"),
+  EXPECT_NE(terminal.output().find("VOR_CONNECTION=socket is not a value it takes (auto, terminal, plain or tcp:HOST:PORT)"),
             std::string::npos)
       << terminal.output();
   EXPECT_EQ(home.request_bytes(), std::nullopt);
