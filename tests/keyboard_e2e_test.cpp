@@ -160,6 +160,14 @@ TEST(KeyboardEndToEnd, EveryKeyOfTheLineEditor) {
       {"a UTF-8 character becomes its CP437 code", {{"caf\xc3\xa9"}}, "caf\x82", 17},
       // Its CP437 code 224 is one the PC keyboard uses as a marker.
       {"alpha is dropped as the PC drops code 224", {{"a\xce\xb1" "b"}}, "ab", 15},
+      // A character is never a key: the pictures of Ctrl+C, Enter,
+      // Backspace, Tab and Esc (heart, note, inverse bullet, circle, left
+      // arrow) beep; those of keys that are characters are characters.
+      {"pictures of editing keys beep",
+       {{"FOO\xe2\x99\xa5\xe2\x99\xaa\xe2\x97\x98\xe2\x97\x8b\xe2\x86\x90.ZIP"}}, "FOO.ZIP", 20, std::nullopt, 5},
+      {"pictures of character keys are characters: smiley, house", {{"a\xe2\x98\xba\xe2\x8c\x82"}}, "a\x01\x7f", 16},
+      {"a character CP437 lacks beeps: euro, o double acute", {{"a\xe2\x82\xac\xc5\x91" "b"}}, "ab", 15,
+       std::nullopt, 2},
   };
   for (const KeyCase& c : cases) run_case(c);
 }
@@ -171,6 +179,10 @@ TEST(KeyboardEndToEnd, AnAnsiBbsTerminal) {
       {"127 is Del", {{"abc\x1b[D\x7f"}}, "ab", 15},
       {"8 is Backspace", {{"abc\x1b[D\x08"}}, "ac", 14},
       {"Ins CSI @", {{"abc\x1b[H\x1b[@X"}}, "Xabc", 14},
+      // A caller typing UTF-8 on a CP437 door: e acute is taken, o double
+      // acute and the euro sign, which CP437 lacks, are refused.
+      {"UTF-8 characters CP437 lacks are refused", {{"CAF\xc3\xa9\xc5\x91\xe2\x82\xac.ZIP"}}, "CAF\x82.ZIP", 21,
+       std::nullopt, 2},
   };
   for (const KeyCase& c : cases) run_case(c, "ansi");
 }
