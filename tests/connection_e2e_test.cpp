@@ -4,7 +4,11 @@
 // that refuses it; on a TCP socket, speaking telnet themselves; on pipes
 // with VOR_CONNECTION=terminal. What the caller sees is read back through
 // libvterm, what is stored from the request file.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,7 @@
 #include "tests/form_fixture.h"
 #include "tests/list_fixtures.h"
 #include "tests/stream_run.h"
+#include "tests/support/pipe_run.h"
 #include "tests/telnet_client.h"
 
 namespace e2e {
@@ -285,6 +290,68 @@ TEST(OnAHandedSocket, TheFormTalksToTheCallerOnItAndTakesTheNameFromTheDropFile)
   EXPECT_TRUE(client.screen().row_text(15).starts_with(" Mailbox-name: Anna de Vries  ")) << client.screen().text();
   EXPECT_EQ(stream.wait_for_exit(), exited_with(0));
   EXPECT_EQ(home.request_bytes(), "Anna de Vries - game.zip -> fun\r\n");
+}
+
+// A client's terminal type of 20,000 bytes, far past libtelnet's buffer,
+// between the caller's keys: none of it reaches the field.
+TEST(OnATcpSocket, ALongSubnegotiationIsNeverTyped) {
+  FormHome home;
+  StreamRun stream(home.vorlinde(FormLanguage::English), Connection::TcpSocket);
+  Caller caller(stream, true);
+  ASSERT_TRUE(caller.wait_for_text(" File Name: ")) << caller.screen().text();
+  ASSERT_TRUE(caller.type("FOO\xff\xfa\x18\x00" + std::string(20000, 'A') + "\xff\xf0.ZIP\r"));
+  ASSERT_TRUE(caller.wait_for_text(" Description: ")) << caller.screen().text();
+  ASSERT_TRUE(caller.type("foo\r"));
+  ASSERT_TRUE(caller.wait_for_text(" Mailbox-name: ")) << caller.screen().text();
+  ASSERT_TRUE(caller.type("Jan\r"));
+  ASSERT_TRUE(caller.wait_for_text(" Your file-request has been placed in the BBS")) << caller.screen().text();
+  EXPECT_EQ(stream.wait_for_exit(), exited_with(0));
+  EXPECT_EQ(home.request_bytes(), "Jan - FOO.ZIP -> foo\r\n");
+}
+
+// A BBS that gives its door a port to connect to: the door connects, draws
+// the form on that connection and takes the caller's keys from it; the BBS
+// speaks telnet to the caller, so none is spoken here.
+TEST(OnAConnectionTheDoorMakes, TheFormIsDrawnAndARequestPlaced) {
+  FormHome home;
+  StreamRun stream(home.vorlinde(FormLanguage::English), Connection::DialledTcp);
+  Caller caller(stream, false);
+  ASSERT_TRUE(caller.wait_for_text(" File Name: ")) << caller.screen().text();
+  EXPECT_EQ(caller.screen().character(1, 1), host::cp437_glyph(form_image_cell(FormLanguage::English, 1, 1).character));
+  ASSERT_TRUE(caller.type("GAME.ZIP\r"));
+  ASSERT_TRUE(caller.wait_for_text(" Description: ")) << caller.screen().text();
+  ASSERT_TRUE(caller.type("fun\r"));
+  ASSERT_TRUE(caller.wait_for_text(" Mailbox-name: ")) << caller.screen().text();
+  ASSERT_TRUE(caller.type("john\r"));
+  ASSERT_TRUE(caller.wait_for_text(" Your file-request has been placed in the BBS")) << caller.screen().text();
+  EXPECT_EQ(stream.wait_for_exit(), exited_with(0));
+  EXPECT_EQ(home.request_bytes(), "john - GAME.ZIP -> fun\r\n");
+  EXPECT_EQ(stream.received().find('\xff'), std::string::npos) << "no telnet negotiation";
+}
+
+// Nobody listens on the port: the run ends before anything is drawn, with
+// the reason on standard error.
+TEST(OnAConnectionTheDoorMakes, APortNobodyListensOnIsNamed) {
+  // A port that was just free: bound, its number read, closed again.
+  int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  close(probe);
+  std::string port = std::to_string(ntohs(address.sin_port));
+
+  FormHome home;
+  ProgramRun run = home.vorlinde(FormLanguage::English);
+  set_variable(run.environment, "VOR_CONNECTION", "tcp:127.0.0.1:" + port);
+  PipeResult result = run_with_pipes(run);
+  EXPECT_EQ(result.status, exited_with(255));
+  EXPECT_EQ(result.error_output, "vorlinde: VOR_CONNECTION: cannot connect to 127.0.0.1 port " + port +
+                                     ": Connection refused\n");
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(home.request_bytes(), std::nullopt);
 }
 
 // The window size a telnet client reports is the screen's size: on 80 x 24

@@ -91,16 +91,28 @@ struct TcpConnection {
   int accepted = -1;  // the program's
 };
 
-TcpConnection tcp_connection() {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A socket listening on loopback, on a port chosen by the kernel.
+struct Listener {
+  int fd = -1;
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener, 1) != 0 || getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+};
+
+Listener loopback_listener() {
+  Listener listener;
+  listener.fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  listener.address.sin_family = AF_INET;
+  listener.address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof listener.address;
+  auto* address = reinterpret_cast<sockaddr*>(&listener.address);
+  if (listener.fd < 0 || bind(listener.fd, address, sizeof listener.address) != 0 || listen(listener.fd, 1) != 0 ||
+      getsockname(listener.fd, address, &length) != 0) {
     throw std::runtime_error("no loopback listener");
   }
+  return listener;
+}
+
+TcpConnection tcp_connection() {
+  auto [listener, address] = loopback_listener();
   TcpConnection connection;
   connection.client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (connection.client < 0 || connect(connection.client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -325,11 +337,20 @@ void ChildProcess::start_on_terminal(const ProgramRun& run, const StartOptions& 
   input_ = output_ = error_ = master;
 }
 
-void ChildProcess::start_on_streams(const ProgramRun& run, const StartOptions& options) {
+void ChildProcess::start_on_streams(const ProgramRun& given_run, const StartOptions& options) {
+  ProgramRun run = given_run;
   Pipe input;
   Pipe output;
   int handed = -1;
-  if (options.connection == Connection::TcpSocket) {
+  std::optional<Listener> listener;
+  if (options.connection == Connection::DialledTcp) {
+    listener = loopback_listener();
+    set_variable(run.environment, "VOR_CONNECTION",
+                 "tcp:127.0.0.1:" + std::to_string(ntohs(listener->address.sin_port)));
+    int nothing = open("/dev/null", O_RDWR | O_CLOEXEC);
+    input = Pipe{nothing, -1};
+    output = Pipe{-1, nothing};
+  } else if (options.connection == Connection::TcpSocket) {
     TcpConnection connection = tcp_connection();
     input = Pipe{connection.accepted, connection.client};
     output = Pipe{connection.client, connection.accepted};
@@ -368,6 +389,15 @@ void ChildProcess::start_on_streams(const ProgramRun& run, const StartOptions& o
   input_ = input.write_end;
   output_ = output.read_end;
   error_ = errors.read_end;
+  if (listener) {
+    // The program's connection, once it has made it; none (-1) if it does
+    // not come before the deadline.
+    pollfd ready{listener->fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(kDefaultTimeout.count())) > 0) {
+      input_ = output_ = accept4(listener->fd, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    close(listener->fd);
+  }
   for (int fd : {input_, output_, error_}) {
     if (fd >= 0) set_nonblocking(fd);
   }

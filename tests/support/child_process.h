@@ -86,6 +86,10 @@ enum class Connection {
                  // kHandedSocket, input and output /dev/null, error on a
                  // pipe, no controlling terminal: a socket-handle door, as a
                  // BBS starts one that names the socket in DOOR32.SYS
+  DialledTcp,    // the program connects to a loopback port the test listens
+                 // on, named in VOR_CONNECTION=tcp:127.0.0.1:PORT; input and
+                 // output /dev/null, error on a pipe: a door a BBS gives a
+                 // port to connect to
 };
 constexpr int kHandedSocket = 5;
 
