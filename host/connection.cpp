@@ -89,6 +89,7 @@ Connection::Connection(ConnectionSetup setup) : setup_(setup) {
     }
   }
   if (setup_.output_terminal && is_terminal(setup_.output_fd)) mode_.enter_raw(setup_.output_fd);
+  if (mode_.active()) mode_watch_.restart(std::chrono::steady_clock::now());
   if (setup_.telnet) {
     // Sent with the first output, once a caller gone cannot end the run
     // with SIGPIPE.
@@ -125,6 +126,8 @@ bool Connection::read_available(std::string& typed) {
 
 void Connection::write(std::string_view bytes) {
   if (bytes.empty() && unsent_.empty()) return;
+  // What the door sends may make a telnet server change the terminal.
+  if (mode_.active()) mode_watch_.restart(std::chrono::steady_clock::now());
   if (!telnet_) {
     write_all(bytes);
     return;
@@ -152,6 +155,12 @@ void Connection::write_to_caller_or_drop(std::string_view bytes) {
 }
 
 void Connection::before_wait() { mode_.reassert(); }
+
+std::optional<TimePoint> Connection::next_mode_check() const { return mode_watch_.next(); }
+
+void Connection::check_mode_if_due(TimePoint now) {
+  if (mode_watch_.due(now)) mode_.reassert();
+}
 
 void Connection::discard_typeahead() {
   typed_before_raw_ = 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "host/host_settings.h"
+#include "host/mode_watch.h"
 #include "host/telnet_stream.h"
 #include "host/terminal_mode.h"
 
@@ -62,6 +63,11 @@ class Connection {
   // Before every wait: raw mode again where something (a telnet server, a
   // BBS) changed the terminal's settings meanwhile.
   void before_wait();
+  // During a wait, while a telnet server may still be switching the
+  // terminal (host/mode_watch.h): when to wake up to look, and the look,
+  // made when it is due.
+  std::optional<TimePoint> next_mode_check() const;
+  void check_mode_if_due(TimePoint now);
   // Throws away bytes typed ahead and not yet read.
   void discard_typeahead();
   // Gives the terminal back as found. Idempotent.
@@ -76,6 +82,7 @@ class Connection {
 
   ConnectionSetup setup_;
   TerminalMode mode_;
+  ModeWatch mode_watch_;  // only where raw mode was set
   std::optional<TelnetStream> telnet_;
   // Bytes that were already in the terminal's queue when raw mode began:
   // the terminal's CR-to-NL translation turned each Enter among them into LF.

@@ -146,6 +146,8 @@ InputEvent LinuxHost::wait_input(std::optional<TimePoint> deadline) {
     // escape wait, whichever comes first.
     std::optional<TimePoint> until = deadline;
     if (auto pending = decoder_.pending_deadline(); pending && (!until || *pending < *until)) until = pending;
+    // A telnet server may still switch the terminal under this wait.
+    if (auto check = connection_.next_mode_check(); check && (!until || *check < *until)) until = check;
     int timeout_ms = -1;
     if (until) {
       auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count();
@@ -153,6 +155,7 @@ InputEvent LinuxHost::wait_input(std::optional<TimePoint> deadline) {
     }
     pollfd fds[2] = {{connection_.setup().input_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
     int ready = poll(fds, signal_wake_fd() >= 0 ? 2 : 1, timeout_ms);
+    connection_.check_mode_if_due(Clock::now());
     if (ready < 0) {
       if (errno == EINTR) continue;  // a signal was noted
       input_ended_ = true;           // poll() itself failed: no more input can be had

@@ -17,6 +17,8 @@ class TerminalMode {
   void reassert() const;
   // Puts back the settings found at start. Async-signal-safe.
   void restore() const;
+  // Whether raw mode was set on any terminal.
+  bool active() const { return count_ > 0; }
 
  private:
   struct Saved {

@@ -5,9 +5,11 @@
 // with VOR_CONNECTION=terminal. What the caller sees is read back through
 // libvterm, what is stored from the request file.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 #include "host/test_directory.h"
 #include "tests/form_fixture.h"
 #include "tests/list_fixtures.h"
+#include "tests/reliability_support.h"
 #include "tests/stream_run.h"
 #include "tests/support/pipe_run.h"
 #include "tests/telnet_client.h"
@@ -60,9 +63,10 @@ bool shows(const StreamScreen& screen, const std::vector<std::string>& rows) {
 }
 
 // A shell script that starts `run` with exactly its environment, for a
-// telnet server to run in place of login.
+// telnet server to run in place of login; it notes the name of the
+// terminal it runs on in the file "tty" beside it.
 std::string door_script(const host::testing::TestDirectory& directory, const ProgramRun& run) {
-  std::string script = "#!/bin/sh\nexec env -i";
+  std::string script = "#!/bin/sh\ntty > '" + (directory / "tty") + "'\nexec env -i";
   for (const std::string& entry : run.environment) script += " '" + entry + "'";
   script += " '" + run.program + "'";
   for (const std::string& argument : run.arguments) script += " '" + argument + "'";
@@ -138,6 +142,44 @@ TEST_P(BehindTelnetd, ATypedAccentIsStoredWhole) {
   ASSERT_TRUE(client.wait_for_text(" Your file-request has been placed in the BBS")) << client.screen().text();
   EXPECT_EQ(stream.wait_for_exit(), exited_with(0));
   EXPECT_EQ(home.request_bytes(), "john - CAF\x82.ZIP -> fun\r\n");
+}
+
+// Whether the terminal named in `name_file` strips the 8th bit of input.
+std::optional<bool> strips_input(const std::string& name_file) {
+  std::string name = host::testing::read_file(name_file);
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  int fd = open(name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  termios settings{};
+  bool known = tcgetattr(fd, &settings) == 0;
+  close(fd);
+  if (!known) return std::nullopt;
+  return (settings.c_iflag & ISTRIP) != 0;
+}
+
+// The caller's answer on binary reaches telnetd once the form waits for the
+// first key (a caller far away), and where it is no, telnetd turns byte
+// stripping on under the waiting door. Without a key to wake it, the door
+// notices and puts raw mode back; then an accent typed as the very first
+// key, with the rest of the name in the same write, arrives whole.
+TEST_P(BehindTelnetd, AnAccentTypedFirstInOneWriteIsStoredWhole) {
+  FormHome home;
+  StreamRun stream(behind_telnetd(door_script(scripts, home.vorlinde(FormLanguage::English))), Connection::TcpSocket);
+  TelnetClient client(stream, GetParam().binary);
+  ASSERT_TRUE(client.wait_for_text(" File Name: ")) << client.screen().text();
+  ASSERT_TRUE(client.answer_binary());
+  ASSERT_TRUE(client.wait_until_binary_answer_taken());
+  EXPECT_TRUE(reliability::eventually([&] { return strips_input(scripts / "tty") == false; }, kDefaultTimeout))
+      << "the terminal still strips the 8th bit";
+  ASSERT_TRUE(client.type("\xc3\xa9" "CAF.ZIP\r"));
+  ASSERT_TRUE(client.wait_for_text(" Description: ")) << client.screen().text();
+  EXPECT_TRUE(client.screen().row_text(13).starts_with(" File Name: \xc3\xa9" "CAF.ZIP  ")) << client.screen().text();
+  ASSERT_TRUE(client.type("fun\r"));
+  ASSERT_TRUE(client.wait_for_text(" Mailbox-name: ")) << client.screen().text();
+  ASSERT_TRUE(client.type("john\r"));
+  ASSERT_TRUE(client.wait_for_text(" Your file-request has been placed in the BBS")) << client.screen().text();
+  EXPECT_EQ(stream.wait_for_exit(), exited_with(0));
+  EXPECT_EQ(home.request_bytes(), "john - \x82" "CAF.ZIP -> fun\r\n");
 }
 
 // ---- the programs on a TCP socket and on pipes

@@ -49,8 +49,13 @@ void TelnetClient::handle(const telnet_event_t& event) {
       bool on_binary = bytes.size() == 3 && bytes[0] == '\xff' && bytes[2] == TELNET_TELOPT_BINARY &&
                        (bytes[1] == '\xfb' || bytes[1] == '\xfc');  // WILL or WONT BINARY
       (on_binary && !binary_answered_ ? held_ : replies_) += bytes;
+      if (on_binary && binary_answered_) binary_answer_sent_ = true;
       return;
     }
+    case TELNET_EV_WILL:
+    case TELNET_EV_WONT:
+      if (event.neg.telopt == TELNET_TELOPT_TM) timing_mark_answered_ = true;
+      return;
     case TELNET_EV_DO:
       if (event.neg.telopt == TELNET_TELOPT_BINARY) sending_binary_ = true;
       if (event.neg.telopt == TELNET_TELOPT_NAWS) {
@@ -65,9 +70,16 @@ void TelnetClient::handle(const telnet_event_t& event) {
 
 bool TelnetClient::answer_binary() {
   binary_answered_ = true;
+  if (!held_.empty()) binary_answer_sent_ = true;
   replies_ += held_;
   held_.clear();
   return flush_replies();
+}
+
+bool TelnetClient::wait_until_binary_answer_taken(std::chrono::milliseconds timeout) {
+  if (!wait_until([&] { return binary_answer_sent_; }, timeout)) return false;
+  telnet_negotiate(telnet_.get(), TELNET_DO, TELNET_TELOPT_TM);
+  return flush_replies() && wait_until([&] { return timing_mark_answered_; }, timeout);
 }
 
 bool TelnetClient::flush_replies() {

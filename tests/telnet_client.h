@@ -29,6 +29,10 @@ class TelnetClient {
 
   // Sends the answer on binary held back so far, if any.
   bool answer_binary();
+  // Waits until the server has asked for binary and been answered, and then
+  // until it has taken the answer: it answers a timing mark sent after it,
+  // so whatever it sets on its side from the answer is set.
+  bool wait_until_binary_answer_taken(std::chrono::milliseconds timeout = kDefaultTimeout);
   // Sends keys as typed; each CR is Enter. False once the other side is gone.
   bool type(std::string_view keys);
   // Sends bytes exactly as given, protocol and all.
@@ -60,6 +64,8 @@ class TelnetClient {
   std::string replies_;
   std::string held_;  // the answer on binary, until answer_binary()
   bool binary_answered_ = false;
+  bool binary_answer_sent_ = false;
+  bool timing_mark_answered_ = false;
   bool sending_binary_ = false;
   int window_rows_;
 };
