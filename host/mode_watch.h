@@ -31,12 +31,13 @@ class ModeWatch {
   // When the next check is due; none once the watch time is over.
   std::optional<TimePoint> next() const { return next_; }
   // Whether a check is due at `now`; if so, the one after it is set (twice
-  // as far off), or none past the watch time.
+  // as far off, the last one at the end of the watch time), or none once
+  // that is reached.
   bool due(TimePoint now) {
     if (!next_ || now < *next_) return false;
     interval_ *= 2;
     next_ = now + interval_;
-    if (*next_ > until_) next_.reset();
+    if (*next_ > until_) next_ = now < until_ ? std::optional<TimePoint>(until_) : std::nullopt;
     return true;
   }
 

@@ -28,7 +28,7 @@ TEST(ModeWatch, ChecksAtGrowingIntervalsForAFewSecondsAndAgainAfterOutput) {
   ModeWatch watch;
   EXPECT_FALSE(watch.next());  // nothing to watch before it is started
   watch.restart(start);
-  const std::vector<std::chrono::milliseconds> expected = {5ms, 15ms, 35ms, 75ms, 155ms, 315ms, 635ms, 1275ms, 2555ms};
+  const std::vector<std::chrono::milliseconds> expected = {5ms, 15ms, 35ms, 75ms, 155ms, 315ms, 635ms, 1275ms, 2555ms, 3000ms};
   EXPECT_EQ(check_times(watch, start), expected);
   EXPECT_FALSE(watch.due(start + 1h));
 
