@@ -266,6 +266,11 @@ INSTANTIATE_TEST_SUITE_P(Waits, StuckCallerTimeout, testing::ValuesIn(kStuckCall
 // No descriptor left for the configuration file (ulimit -n): the report
 // says so, where it used to say "File not found".
 TEST(NoDescriptorsLeft, IsTooManyFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime needs descriptors of its own (it reads its
+  // maps and checks memory through a pipe): at this limit it fails first.
+  GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+#endif
   for (const char* program : {VORLINDE_PATH, VORLESK_PATH}) {
     SCOPED_TRACE(program);
     BbsHome home;
