@@ -30,7 +30,7 @@
 #include "common/request_file.h"
 #include "console/console.h"
 #include "console/termination.h"
-#include "host/fake_host.h"
+#include "tests/doubles/fake_host.h"
 
 namespace bench {
 

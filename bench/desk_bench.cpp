@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "bench/child_run.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace bench {
 

@@ -6,7 +6,7 @@
 
 #include "bench/grid_file.h"
 #include "bench/screen_grid.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/support/pipe_run.h"
 
 namespace bench {

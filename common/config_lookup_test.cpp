@@ -10,8 +10,8 @@
 #include "console/screen.h"
 #include "console/termination.h"
 #include "console/test_support.h"
-#include "host/fake_host.h"
-#include "host/test_directory.h"
+#include "tests/doubles/fake_host.h"
+#include "tests/doubles/test_directory.h"
 
 namespace common {
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/host_file.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace common {
 namespace {

@@ -14,8 +14,8 @@
 #include "console/files.h"
 #include "console/termination.h"
 #include "console/test_support.h"
-#include "host/fake_host.h"
-#include "host/test_directory.h"
+#include "tests/doubles/fake_host.h"
+#include "tests/doubles/test_directory.h"
 
 namespace common {
 namespace {

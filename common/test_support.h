@@ -7,7 +7,7 @@
 
 #include "common/startup.h"
 #include "console/test_support.h"
-#include "host/fake_host.h"
+#include "tests/doubles/fake_host.h"
 
 namespace common::testing {
 

@@ -19,9 +19,9 @@
 
 #include "console/termination.h"
 #include "console/test_support.h"
-#include "host/fake_host.h"
-#include "host/test_directory.h"
-#include "host/test_file_system.h"
+#include "tests/doubles/fake_host.h"
+#include "tests/doubles/test_directory.h"
+#include "tests/doubles/test_file_system.h"
 
 namespace console {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/termination.h"
-#include "host/fake_host.h"
+#include "tests/doubles/fake_host.h"
 
 namespace console::testing {
 

@@ -16,8 +16,8 @@
 #include "console/keyboard.h"
 #include "console/termination.h"
 #include "console/test_support.h"
-#include "host/fake_host.h"
-#include "host/test_directory.h"
+#include "tests/doubles/fake_host.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/support/screen_image_file.h"
 
 namespace entry {

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "host/fake_host.h"
+#include "tests/doubles/fake_host.h"
 
 namespace fuzzing {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace host {
 namespace {

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "host/host_file.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace host {
 namespace {

@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "host/file_system.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace host {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "host/renderer.h"
-#include "host/test_canvas.h"
+#include "tests/doubles/test_canvas.h"
 
 namespace host {
 namespace {

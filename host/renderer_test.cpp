@@ -15,7 +15,7 @@
 
 #include "host/cp437.h"
 #include "host/pc_colours.h"
-#include "host/test_canvas.h"
+#include "tests/doubles/test_canvas.h"
 #include "tests/support/vterm_screen.h"
 
 namespace host {

@@ -8,8 +8,8 @@
 
 #include "common/test_support.h"
 #include "console/test_support.h"
-#include "host/fake_host.h"
-#include "host/test_directory.h"
+#include "tests/doubles/fake_host.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/support/screen_image_file.h"
 
 namespace listing {

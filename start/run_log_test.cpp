@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace start {
 namespace {

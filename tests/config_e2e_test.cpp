@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/list_fixtures.h"
 #include "tests/support/pipe_run.h"
 #include "tests/support/terminal_harness.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "host/cp437.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/form_fixture.h"
 #include "tests/list_fixtures.h"
 #include "tests/reliability_support.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tools/vordesk/request_lines.h"
 
 namespace e2e::desk {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/support/pipe_run.h"
 #include "tests/support/terminal_harness.h"
 

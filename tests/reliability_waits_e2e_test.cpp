@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/reliability_support.h"
 #include "tests/support/pipe_run.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/pictures/readme_screens.h"
 #include "tests/support/pipe_run.h"
 #include "tests/support/png_pixels.h"

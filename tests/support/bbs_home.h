@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/support/child_process.h"
 
 namespace e2e {

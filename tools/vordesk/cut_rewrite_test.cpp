@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "host/host_file.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tools/vordesk/journal.h"
 
 namespace vordesk {

@@ -6,7 +6,7 @@
 
 #include "console/files.h"
 #include "console/test_support.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace vordesk {
 namespace {

@@ -17,7 +17,7 @@
 #include <functional>
 
 #include "host/host_file.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tools/vordesk/desk_error.h"
 #include "tools/vordesk/done_log.h"
 #include "tools/vordesk/request_lines.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "host/host_file.h"
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tools/vordesk/desk_error.h"
 
 namespace vordesk {

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 #include "tests/support/png_pixels.h"
 #include "tools/vorscreen/image_file.h"
 

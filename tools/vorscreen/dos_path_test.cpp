@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/test_directory.h"
+#include "tests/doubles/test_directory.h"
 
 namespace vorscreen {
 namespace {

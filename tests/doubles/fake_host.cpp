@@ -1,5 +1,5 @@
 // In-memory host for tests.
-#include "host/fake_host.h"
+#include "tests/doubles/fake_host.h"
 
 namespace host {
 
