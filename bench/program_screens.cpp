@@ -8,6 +8,7 @@
 #include "console/text_screen.h"
 #include "host/cp437.h"
 #include "host/renderer.h"
+#include "host/terminfo.h"
 #include "tests/support/terminal_harness.h"
 
 namespace bench {

@@ -7,14 +7,12 @@
 #include <optional>
 #include <string_view>
 
+#include "host/clock.h"
 #include "host/file_system.h"
 #include "host/frame.h"
 #include "host/key_event.h"
 
 namespace host {
-
-using Clock = std::chrono::steady_clock;
-using TimePoint = Clock::time_point;
 
 enum class InputKind {
   Key,        // a key press was decoded

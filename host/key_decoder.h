@@ -35,7 +35,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
+#include "host/clock.h"
+#include "host/key_event.h"
 #include "host/key_table.h"
 
 namespace host {

@@ -15,6 +15,7 @@
 #include "host/renderer.h"
 #include "host/terminal_profile.h"
 #include "host/terminal_size.h"
+#include "host/window_size.h"
 #include "host/terminfo.h"
 
 namespace host {

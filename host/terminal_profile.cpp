@@ -99,10 +99,4 @@ TerminalProfile choose_terminal_profile(std::string_view codeset, std::string_vi
   return facts ? terminfo_profile(*facts, encoding) : safe_ansi_profile(encoding);
 }
 
-TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras) {
-  std::optional<TerminfoFacts> facts;
-  if (!names_ansi_bbs_client(term)) facts = read_terminfo(std::string(term));
-  return choose_terminal_profile(codeset, term, extras, facts);
-}
-
 }  // namespace host

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/terminfo.h"
+#include "host/terminfo_facts.h"
 
 namespace host {
 
@@ -64,7 +64,5 @@ bool names_utf8(std::string_view codeset);
 // VOR_TERM_EXTRAS and counts only for the ANSI-BBS names.
 TerminalProfile choose_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras,
                                         const std::optional<TerminfoFacts>& facts);
-// The same, reading terminfo for `term` (never for an ANSI-BBS name).
-TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras);
 
 }  // namespace host

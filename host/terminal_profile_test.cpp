@@ -2,6 +2,8 @@
 // ncurses-base and ncurses-term), and the sysop's extras.
 #include "host/terminal_profile.h"
 
+#include "host/terminfo.h"
+
 #include <gtest/gtest.h>
 
 namespace host {

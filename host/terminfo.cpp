@@ -98,4 +98,10 @@ std::optional<TerminfoFacts> read_terminfo(const std::string& term, const std::v
   return with_entry(term, [&] { return facts_of_current_entry(string_names); });
 }
 
+TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras) {
+  std::optional<TerminfoFacts> facts;
+  if (!names_ansi_bbs_client(term)) facts = read_terminfo(std::string(term));
+  return choose_terminal_profile(codeset, term, extras, facts);
+}
+
 }  // namespace host

@@ -11,27 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "host/terminal_capabilities.h"
+#include "host/terminal_profile.h"
+#include "host/terminfo_facts.h"
 
 namespace host {
-
-// A string capability and its raw value (for a key: the bytes it sends).
-using TerminfoString = std::pair<std::string, std::string>;
-
-struct TerminfoFacts {
-  Capabilities capabilities;
-  bool wraps_at_margin = false;  // am: writing the last column wraps
-  bool delays_wrap = false;      // xenl: ... only at the next character
-  int colours = 0;               // colors; 0 when the entry gives none
-  int height = 0;                // lines and cols; 0 when the entry gives none
-  int width = 0;
-  // Those of the string capabilities asked for that the entry has, in the
-  // order asked.
-  std::vector<TerminfoString> strings;
-};
 
 // None when terminfo has no entry for `term` (or `term` is empty).
 // `string_names` are string capabilities to hand back as they are (the keys).
 std::optional<TerminfoFacts> read_terminfo(const std::string& term, const std::vector<std::string_view>& string_names = {});
+
+// The profile for `term` as choose_terminal_profile gives it, reading
+// terminfo for `term` (never for an ANSI-BBS name).
+TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras);
 
 }  // namespace host

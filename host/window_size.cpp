@@ -1,5 +1,5 @@
 // Asking a terminal device for its window size.
-#include "host/terminal_size.h"
+#include "host/window_size.h"
 
 #include <sys/ioctl.h>
 

@@ -1,0 +1,11 @@
+// The monotonic clock every wait and every key timeout is measured on.
+#pragma once
+
+#include <chrono>
+
+namespace host {
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+
+}  // namespace host
