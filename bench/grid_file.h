@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
+#include "terminal/frame.h"
 
 namespace bench {
 

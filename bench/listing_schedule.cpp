@@ -6,7 +6,7 @@
 #include "console/termination.h"
 #include "host/host.h"
 #include "host/host_file.h"
-#include "host/renderer.h"
+#include "terminal/renderer.h"
 #include "listing/request_list.h"
 
 namespace bench {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/frame.h"
+#include "terminal/frame.h"
 
 namespace bench {
 

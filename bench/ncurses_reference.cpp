@@ -46,9 +46,9 @@
 #include <thread>
 
 #include "bench/grid_file.h"
-#include "host/cp437.h"
-#include "host/pc_colours.h"
-#include "host/render_glyphs.h"
+#include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
+#include "terminal/render_glyphs.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "bench/screen_grid.h"
 #include "console/text_screen.h"
-#include "host/cp437.h"
-#include "host/renderer.h"
+#include "terminal/cp437.h"
+#include "terminal/renderer.h"
 #include "host/terminfo.h"
 #include "tests/support/terminal_harness.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bench/bbs_home.h"
-#include "host/frame.h"
-#include "host/terminal_profile.h"
+#include "terminal/frame.h"
+#include "terminal/terminal_profile.h"
 
 namespace bench {
 

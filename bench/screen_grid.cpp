@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "host/cp437.h"
-#include "host/pc_colours.h"
+#include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace bench {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/frame.h"
+#include "terminal/frame.h"
 #include "tests/support/terminal_harness.h"
 
 namespace bench {

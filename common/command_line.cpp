@@ -3,7 +3,7 @@
 
 #include "console/ending.h"
 #include "console/screen.h"
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace common {
 

@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/texts.h"
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace common {
 

@@ -9,7 +9,7 @@
 
 #include "console/environment.h"
 #include "console/text_file_marks.h"
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace common {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "host/cp437.h"
+#include "terminal/cp437.h"
 
 namespace common {
 

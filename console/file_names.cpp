@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace console {
 

@@ -4,7 +4,7 @@
 #include "console/console.h"
 #include "console/ending.h"
 #include "console/time_limits.h"
-#include "host/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 namespace console {
 

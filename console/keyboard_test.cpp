@@ -10,7 +10,7 @@
 #include "console/key_buffer.h"
 #include "console/screen.h"
 #include "console/test_support.h"
-#include "host/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 namespace console {
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 namespace console {
 

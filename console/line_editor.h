@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/key_event.h"
+#include "terminal/key_event.h"
 
 namespace console {
 

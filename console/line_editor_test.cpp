@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "host/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 namespace console {
 namespace {

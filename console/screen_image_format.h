@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/frame.h"
+#include "terminal/frame.h"
 
 namespace console {
 

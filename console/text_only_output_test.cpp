@@ -7,7 +7,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/test_support.h"
-#include "host/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 namespace console {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/frame.h"
-#include "host/print_window.h"
+#include "terminal/frame.h"
+#include "terminal/print_window.h"
 
 namespace console {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "host/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 using fuzzing::require;
 

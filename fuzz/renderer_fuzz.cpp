@@ -11,8 +11,8 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "host/print_window.h"
-#include "host/renderer.h"
+#include "terminal/print_window.h"
+#include "terminal/renderer.h"
 #include "tests/support/terminal_output_check.h"
 
 using fuzzing::require;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "host/telnet_stream.h"
+#include "terminal/telnet_stream.h"
 
 using fuzzing::require;
 

@@ -12,7 +12,7 @@
 
 #include "host/host_settings.h"
 #include "host/mode_watch.h"
-#include "host/telnet_stream.h"
+#include "terminal/telnet_stream.h"
 #include "host/terminal_mode.h"
 
 namespace host {

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace host {
 

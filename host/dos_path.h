@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/ascii_case.h"  // equal_ignoring_case, which the lookup uses
+#include "terminal/ascii_case.h"  // equal_ignoring_case, which the lookup uses
 
 namespace host {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string_view>
 
-#include "host/clock.h"
+#include "terminal/clock.h"
 #include "host/file_system.h"
-#include "host/frame.h"
-#include "host/key_event.h"
+#include "terminal/frame.h"
+#include "terminal/key_event.h"
 
 namespace host {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/terminal_profile.h"
+#include "terminal/terminal_profile.h"
 
 namespace host {
 
@@ -46,7 +46,7 @@ struct HostSettings {
   std::optional<Encoding> charset;  // none: by the locale and TERM
   std::optional<Key127> key127;     // none: by TERM
   // VOR_TERM_EXTRAS as given: words for the ANSI-BBS names, unknown ones
-  // ignored (host/terminal_profile.h).
+  // ignored (terminal/terminal_profile.h).
   std::string term_extras;
   // TERM, the terminal's terminfo name; empty when unset.
   std::string term;

@@ -1,8 +1,8 @@
-#include "host/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
-#include "host/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "host/terminfo.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 // TERM to profile, through the terminfo database of this machine (Debian's
 // ncurses-base and ncurses-term), and the sysop's extras.
-#include "host/terminal_profile.h"
+#include "terminal/terminal_profile.h"
 
 #include "host/terminfo.h"
 

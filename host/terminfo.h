@@ -1,6 +1,6 @@
 // What the terminfo database says of a terminal type, read through ncurses'
 // low-level terminfo interface (libtinfo), once per run. Each capability of
-// the table (host/terminal_capabilities.h) counts only when the entry spells
+// the table (terminal/terminal_capabilities.h) counts only when the entry spells
 // it in the standard form the renderer sends, so a terminal whose entry
 // spells a function otherwise simply lacks it.
 #pragma once
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/terminal_profile.h"
-#include "host/terminfo_facts.h"
+#include "terminal/terminal_profile.h"
+#include "terminal/terminfo_facts.h"
 
 namespace host {
 

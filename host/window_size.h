@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "host/terminal_size.h"
+#include "terminal/terminal_size.h"
 
 namespace host {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/environment.h"
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace start {
 

@@ -6,7 +6,7 @@
 
 #include "common/run_log.h"
 #include "console/environment.h"
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 #include "host/record_append.h"
 
 namespace start {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "terminal/cp437.h"
 #include "tests/doubles/test_directory.h"
 #include "tests/form_fixture.h"
 #include "tests/list_fixtures.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "terminal/cp437.h"
 #include "tests/form_fixture.h"
 #include "tests/support/pipe_run.h"
 #include "tests/support/terminal_harness.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/pc_colours.h"
+#include "terminal/pc_colours.h"
 
 namespace e2e {
 

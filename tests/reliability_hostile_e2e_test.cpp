@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render_glyphs.h"
+#include "terminal/render_glyphs.h"
 #include "tests/support/terminal_output_check.h"
 #include "tests/reliability_support.h"
 #include "tests/support/terminal_harness.h"

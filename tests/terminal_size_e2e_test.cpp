@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/cp437.h"
+#include "terminal/cp437.h"
 #include "tests/form_fixture.h"
 #include "tests/list_fixtures.h"
 #include "tests/support/terminal_harness.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 
 namespace e2e {
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/frame.h"
+#include "terminal/frame.h"
 
 namespace e2e {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "console/screen_image_format.h"
-#include "host/frame.h"
+#include "terminal/frame.h"
 
 namespace e2e {
 

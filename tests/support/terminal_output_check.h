@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/terminal_profile.h"
+#include "terminal/terminal_profile.h"
 
 namespace e2e {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "host/cp437.h"
-#include "host/pc_colours.h"
+#include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
 
 namespace e2e {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "host/cp437.h"
-#include "host/terminal_profile.h"
+#include "terminal/cp437.h"
+#include "terminal/terminal_profile.h"
 
 namespace vordesk {
 

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "host/pc_colours.h"
+#include "terminal/pc_colours.h"
 
 namespace vorscreen {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "host/pc_colours.h"
+#include "terminal/pc_colours.h"
 #include "tools/vorscreen/tool_error.h"
 
 namespace vorscreen {

@@ -5,7 +5,7 @@
 #include <ansilove.h>
 #include <sys/mman.h>
 
-#include "host/pc_colours.h"
+#include "terminal/pc_colours.h"
 #include "tools/vorscreen/tool_error.h"
 
 namespace vorscreen {

@@ -5,7 +5,7 @@
 
 #include "console/text_screen.h"
 #include "entry/form_layout.h"
-#include "host/ascii_case.h"
+#include "terminal/ascii_case.h"
 #include "listing/list_layout.h"
 #include "tools/vorscreen/program_images.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "console/text_screen.h"
-#include "host/frame.h"
+#include "terminal/frame.h"
 
 namespace vorscreen {
 

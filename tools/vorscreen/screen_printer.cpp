@@ -1,10 +1,10 @@
 // Printing a screen. A cell byte never reaches the output as a control
-// character: its glyph is the one the programs send (host/render_glyphs.h).
+// character: its glyph is the one the programs send (terminal/render_glyphs.h).
 #include "tools/vorscreen/screen_printer.h"
 
-#include "host/cp437.h"
-#include "host/pc_colours.h"
-#include "host/render_glyphs.h"
+#include "terminal/cp437.h"
+#include "terminal/pc_colours.h"
+#include "terminal/render_glyphs.h"
 
 namespace vorscreen {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/terminal_profile.h"
+#include "terminal/terminal_profile.h"
 #include "tools/vorscreen/screen.h"
 
 namespace vorscreen {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/cp437.h"
+#include "terminal/cp437.h"
 #include "tools/vorscreen/colour_names.h"
 #include "tools/vorscreen/source_syntax.h"
 #include "tools/vorscreen/tool_error.h"

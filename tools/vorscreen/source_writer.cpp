@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "host/cp437.h"
+#include "terminal/cp437.h"
 #include "tools/vorscreen/colour_names.h"
 #include "tools/vorscreen/source_syntax.h"
 #include "tools/vorscreen/tool_error.h"
