@@ -27,7 +27,7 @@
 #include "bench/bbs_home.h"
 #include "bench/child_run.h"
 #include "bench/turn_samples.h"
-#include "common/request_file.h"
+#include "bbs/request_file.h"
 #include "console/console.h"
 #include "console/termination.h"
 #include "tests/doubles/fake_host.h"
@@ -39,12 +39,12 @@ namespace {
 constexpr std::int64_t kKibibyte = 1024;
 constexpr std::int64_t kGibibyte = 1024 * 1024 * 1024;
 
-const common::RequestEntry kEntry{"FILES.ZIP", "The weekly upload", "Caller 00001"};
+const bbs::RequestEntry kEntry{"FILES.ZIP", "The weekly upload", "Caller 00001"};
 
 // One way of appending to the request file in a BBS home; gives the time it took.
 using Append = std::function<std::chrono::nanoseconds(const BbsHome&)>;
 
-std::int64_t appended_size() { return static_cast<std::int64_t>(common::request_line(kEntry).size()) + 2; }
+std::int64_t appended_size() { return static_cast<std::int64_t>(bbs::request_line(kEntry).size()) + 2; }
 
 std::chrono::nanoseconds whole_run(const BbsHome& home) {
   e2e::ProgramRun run;
@@ -65,7 +65,7 @@ std::chrono::nanoseconds call(const BbsHome& home) {
   std::string directory = home.path() + "/";
   auto started = std::chrono::steady_clock::now();
   try {
-    common::append_request(console, directory, kEntry);
+    bbs::append_request(console, directory, kEntry);
   } catch (const console::ProgramEnding& ending) {
     throw std::runtime_error("append_request ended with error " + std::to_string(ending.error_number));
   }

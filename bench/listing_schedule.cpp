@@ -2,7 +2,7 @@
 #include "bench/listing_schedule.h"
 
 #include "bench/program_screens.h"
-#include "common/drop_file.h"
+#include "bbs/drop_file.h"
 #include "console/termination.h"
 #include "host/host.h"
 #include "host/host_file.h"
@@ -60,7 +60,7 @@ class EnterAtEveryWait : public host::Host {
 ListingSchedule listing_schedule(const BbsHome& home) {
   EnterAtEveryWait host;
   std::vector<std::string> environment = home.environment();
-  const common::DropFileReading drop_file = common::read_named_drop_file(host.files(), environment);
+  const bbs::DropFileReading drop_file = bbs::read_named_drop_file(host.files(), environment);
   console::run_program(host, listing::kIdentity, {"2"}, environment,
                        [&drop_file](console::Console& console) { listing::run_vorlesk(console, drop_file); });
   host.finish();

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "common/config_lookup.h"
-#include "common/messages.h"
-#include "common/request_file.h"
-#include "common/run_log.h"
+#include "bbs/config_lookup.h"
+#include "bbs/messages.h"
+#include "bbs/request_file.h"
+#include "bbs/run_log.h"
 #include "console/ending.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -19,35 +19,35 @@ namespace entry {
 
 namespace {
 
-using common::MessageId;
-using common::message_text;
+using bbs::MessageId;
+using bbs::message_text;
 
-std::string_view entry_screen_image(common::Language language) {
-  return language == common::Language::Dutch ? kDutchFormImage : kEnglishFormImage;
+std::string_view entry_screen_image(bbs::Language language) {
+  return language == bbs::Language::Dutch ? kDutchFormImage : kEnglishFormImage;
 }
 
 // One field: prompt at column 1 of `row`, the typed text without Ctrl-Z.
-std::string ask(console::Console& console, int row, MessageId prompt, common::Language language) {
+std::string ask(console::Console& console, int row, MessageId prompt, bbs::Language language) {
   console::locate(console, row, 1);
-  return common::without_end_of_data_marks(console::read_line(console, message_text(prompt, language)));
+  return bbs::without_end_of_data_marks(console::read_line(console, message_text(prompt, language)));
 }
 
 // The caller's name from the drop file, when it names one: it stands for the
 // mailbox name. A name that no one could have typed into the field (too
 // long, a control code, a byte the field drops) is an error in the drop
 // file and ends the run before the form.
-std::optional<std::string> mailbox_from_drop_file(console::Console& console, const common::StartupState& state) {
+std::optional<std::string> mailbox_from_drop_file(console::Console& console, const bbs::StartupState& state) {
   if (!state.drop_file || state.drop_file->caller.empty()) return std::nullopt;
   const std::string& name = state.drop_file->caller;
   if (!console::fits_line_as_typed(name)) {
-    common::pause_and_exit(console, message_text(MessageId::drop_file_error, state.language));
+    bbs::pause_and_exit(console, message_text(MessageId::drop_file_error, state.language));
   }
   return name;
 }
 
 // The mailbox field: the name the drop file gave, shown after the prompt;
 // else typed.
-std::string mailbox_field(console::Console& console, common::Language language, const std::optional<std::string>& known) {
+std::string mailbox_field(console::Console& console, bbs::Language language, const std::optional<std::string>& known) {
   if (!known) return ask(console, kMailboxRow, MessageId::prompt_mailbox, language);
   console::locate(console, kMailboxRow, 1);
   console::show_given_line(console, message_text(MessageId::prompt_mailbox, language), *known);
@@ -56,15 +56,15 @@ std::string mailbox_field(console::Console& console, common::Language language, 
 
 }  // namespace
 
-void run_vorlinde(console::Console& console, const common::DropFileReading& drop_file) {
-  common::StartupState state = common::run_startup(console, drop_file);
-  common::Language language = state.language;
+void run_vorlinde(console::Console& console, const bbs::DropFileReading& drop_file) {
+  bbs::StartupState state = bbs::run_startup(console, drop_file);
+  bbs::Language language = state.language;
   std::optional<std::string> known_mailbox = mailbox_from_drop_file(console, state);
 
   console::load_screen_image(console, console::join_texts(console, state.screen_directory, entry_screen_image(language)));
   console::set_color(console, 7);
 
-  common::RequestEntry entry;
+  bbs::RequestEntry entry;
   entry.file_name = ask(console, kFileNameRow, MessageId::prompt_file_name, language);
   bool placed = !entry.file_name.empty();  // an empty file name ends the form at once
   if (placed) {
@@ -75,8 +75,8 @@ void run_vorlinde(console::Console& console, const common::DropFileReading& drop
 
   // The success message only once the line is in the file: a failing append
   // shows the error report alone.
-  if (placed) common::append_request(console, state.home, entry);
-  console.result_for_record = placed ? common::placed_result(entry) : std::string(common::kNotPlacedResult);
+  if (placed) bbs::append_request(console, state.home, entry);
+  console.result_for_record = placed ? bbs::placed_result(entry) : std::string(bbs::kNotPlacedResult);
   console::print_line(console, "");
   console::print_line(console, message_text(placed ? MessageId::request_placed : MessageId::request_not_placed, language));
   console::pause(console, 1);

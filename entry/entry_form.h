@@ -1,7 +1,7 @@
 // The request entry form of vorlinde.
 #pragma once
 
-#include "common/startup.h"
+#include "bbs/startup.h"
 #include "console/console.h"
 
 namespace entry {
@@ -9,7 +9,7 @@ namespace entry {
 constexpr console::ProgramIdentity kIdentity{"VORLINDE", "Vorlinde 1.0 - file request entry"};
 
 // The whole program after the console services have started (a
-// common::DoorLogic).
-void run_vorlinde(console::Console& console, const common::DropFileReading& drop_file);
+// bbs::DoorLogic).
+void run_vorlinde(console::Console& console, const bbs::DropFileReading& drop_file);
 
 }  // namespace entry

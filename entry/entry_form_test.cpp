@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/test_support.h"
+#include "bbs/test_support.h"
 #include "console/keyboard.h"
 #include "console/termination.h"
 #include "console/test_support.h"
@@ -87,7 +87,7 @@ class EntryForm : public ::testing::Test {
   RunResult run(const Language& language, std::vector<std::string> more_environment = {}) {
     std::vector<std::string> environment = {"RA=" + home.path()};
     environment.insert(environment.end(), more_environment.begin(), more_environment.end());
-    return common::testing::run_door(host, run_vorlinde, {language.number}, environment);
+    return bbs::testing::run_door(host, run_vorlinde, {language.number}, environment);
   }
   std::string request_file() const { return home / "FILEREQ.BBS"; }
   std::optional<std::string> request_bytes() const {

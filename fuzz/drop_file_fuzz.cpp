@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/drop_file.h"
+#include "bbs/drop_file.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "fuzz/fuzz_support.h"
@@ -25,10 +25,10 @@ namespace {
 constexpr std::array<std::string_view, 4> kNames = {"", "CHAIN.TXT", "door32.sys", "DORINFO.12"};
 
 // The name as the file holds it; DORINFOn.DEF's is two lines joined by a blank.
-bool from_the_file(std::string_view bytes, const common::DropFile& drop_file) {
+bool from_the_file(std::string_view bytes, const bbs::DropFile& drop_file) {
   const std::string& caller = drop_file.caller;
   if (bytes.find(caller) != std::string_view::npos) return true;
-  if (drop_file.format != common::DropFileFormat::DorinfoDef) return false;
+  if (drop_file.format != bbs::DropFileFormat::DorinfoDef) return false;
   for (std::size_t blank = caller.find(' '); blank != std::string::npos; blank = caller.find(' ', blank + 1)) {
     if (bytes.find(caller.substr(0, blank)) != std::string_view::npos &&
         bytes.find(caller.substr(blank + 1)) != std::string_view::npos) {
@@ -39,20 +39,20 @@ bool from_the_file(std::string_view bytes, const common::DropFile& drop_file) {
 }
 
 void check(std::string_view bytes, std::string_view name) {
-  common::DropFileReading reading = common::parse_drop_file(bytes, name);
+  bbs::DropFileReading reading = bbs::parse_drop_file(bytes, name);
   if (!reading.file) {
-    require(reading.fault == common::DropFileFault::Malformed, "parsing alone never finds a file unreadable");
+    require(reading.fault == bbs::DropFileFault::Malformed, "parsing alone never finds a file unreadable");
     require(reading.fault_line >= 1, "a fault names its line");
     return;
   }
-  const common::DropFile& drop_file = *reading.file;
-  if (auto socket = common::caller_socket(drop_file)) {
-    require(drop_file.comm_type == common::CommType::Telnet, "a socket only for a telnet connection");
+  const bbs::DropFile& drop_file = *reading.file;
+  if (auto socket = bbs::caller_socket(drop_file)) {
+    require(drop_file.comm_type == bbs::CommType::Telnet, "a socket only for a telnet connection");
     require(*socket >= 0, "a socket is a descriptor");
   }
   if (drop_file.handle) {
     require(*drop_file.handle >= 0, "a handle is a descriptor");
-    require(drop_file.format == common::DropFileFormat::Door32Sys, "only DOOR32.SYS hands down a descriptor");
+    require(drop_file.format == bbs::DropFileFormat::Door32Sys, "only DOOR32.SYS hands down a descriptor");
   }
   if (drop_file.node) require(*drop_file.node >= 0, "a node is a count");
   if (drop_file.time_left) require(drop_file.time_left->count() >= 0, "time left is never negative");

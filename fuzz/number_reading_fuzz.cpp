@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/command_line.h"
-#include "common/number_reading.h"
+#include "bbs/command_line.h"
+#include "bbs/number_reading.h"
 #include "fuzz/fuzz_support.h"
 
 using fuzzing::require;
@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
 
   // The input read straight as a command text, as the number reading sees it.
-  if (auto value = common::read_number(input)) {
+  if (auto value = bbs::read_number(input)) {
     require(std::isfinite(*value), "a number read is within the double range");
-    if (auto rounded = common::round_half_even_int16(*value)) {
+    if (auto rounded = bbs::round_half_even_int16(*value)) {
       require(std::fabs(*rounded - *value) <= 0.5, "rounding moves a number by half at most");
     }
   }
@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = i + 1;
     }
   }
-  std::string text = common::command_text(arguments);
-  require(text.size() <= common::kCommandTextLimit, "the command text holds 126 characters at most");
+  std::string text = bbs::command_text(arguments);
+  require(text.size() <= bbs::kCommandTextLimit, "the command text holds 126 characters at most");
   require(text.empty() || text.front() != ' ', "leading blanks are skipped");
   for (char c : text) {
     require(c != '\r' && c != '\0', "the command text ends at CR or NUL");
     require(!(c >= 'a' && c <= 'z'), "the command text is upper-cased");
   }
-  if (auto value = common::read_number(text)) common::round_half_even_int16(*value);
+  if (auto value = bbs::read_number(text)) bbs::round_half_even_int16(*value);
   return 0;
 }

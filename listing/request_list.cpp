@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/messages.h"
+#include "bbs/messages.h"
 #include "console/ending.h"
 #include "console/files.h"
 #include "console/key_buffer.h"
@@ -19,8 +19,8 @@ namespace listing {
 
 namespace {
 
-using common::MessageId;
-using common::message_text;
+using bbs::MessageId;
+using bbs::message_text;
 
 constexpr std::string_view kRequestFile = "FileReq.bbs";  // the same file as "FILEREQ.BBS"
 constexpr int kFileNumber = 1;
@@ -30,7 +30,7 @@ constexpr int kPromptColour = 15;
 
 struct Pager {
   console::Console& console;
-  common::Language language;
+  bbs::Language language;
   std::string header_image;
   std::int16_t line_counter = 0;
 };
@@ -68,7 +68,7 @@ void page_pause(Pager& pager) {
 
 }  // namespace
 
-void list_requests(console::Console& console, const common::StartupState& state) {
+void list_requests(console::Console& console, const bbs::StartupState& state) {
   Pager pager{console, state.language, console::join_texts(console, state.screen_directory, kHeaderImage)};
   std::string request_file = console::join_texts(console, state.home, kRequestFile);
 
@@ -98,8 +98,8 @@ void list_requests(console::Console& console, const common::StartupState& state)
   console::end_program(console);
 }
 
-void run_vorlesk(console::Console& console, const common::DropFileReading& drop_file) {
-  common::StartupState state = common::run_startup(console, drop_file);
+void run_vorlesk(console::Console& console, const bbs::DropFileReading& drop_file) {
+  bbs::StartupState state = bbs::run_startup(console, drop_file);
   list_requests(console, state);
 }
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "common/test_support.h"
+#include "bbs/test_support.h"
 #include "console/test_support.h"
 #include "tests/doubles/fake_host.h"
 #include "tests/doubles/test_directory.h"
@@ -37,7 +37,7 @@ TEST(ListRequests, EnterSetsColourSevenBackAndInputRunningOutLeavesFifteen) {
     std::filesystem::create_directory(home / "screens");
     host::testing::write_file(home / "screens/FileHead.bsv", blank_header_image());
     host::testing::write_file(home / "FILEREQ.BBS", "Caller - A.ZIP -> one\r\n");
-    common::StartupState state;
+    bbs::StartupState state;
     state.home = home.path() + "\\";
     state.screen_directory = home.path() + "\\SCREENS\\";
 
@@ -64,7 +64,7 @@ TEST(ListRequests, ALineThatTheLeadingBlankMakesTooLongIsIllegalFunctionCall) {
     std::filesystem::create_directory(home / "screens");
     host::testing::write_file(home / "screens/FileHead.bsv", blank_header_image());
     host::testing::write_file(home / "FILEREQ.BBS", std::string(length, 'x') + "\r\n");
-    common::StartupState state;
+    bbs::StartupState state;
     state.home = home.path() + "\\";
     state.screen_directory = home.path() + "\\SCREENS\\";
 
@@ -106,7 +106,7 @@ TEST(RunVorlesk, ReadsTheDropFileButNotTheName) {
 
     host::FakeHost fake;
     fake.type_text("\r");
-    console::testing::RunResult result = common::testing::run_door(
+    console::testing::RunResult result = bbs::testing::run_door(
         fake, run_vorlesk, {"2"}, {"RA=" + home.path(), "VOR_DROPFILE=" + home / "door32.sys"});
 
     EXPECT_EQ(result.ending.kind, console::ProgramEnding::Kind::Normal);

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-#include "common/run_log.h"
+#include "bbs/run_log.h"
 #include "console/environment.h"
 #include "terminal/ascii_case.h"
 #include "host/record_append.h"
@@ -27,13 +27,13 @@ std::string log_program_name(const console::ProgramIdentity& identity) {
 }
 
 void write_run_log(const LogTarget& target, std::string_view program, const console::RunRecord& record,
-                   const std::optional<common::DropFile>& drop_file) {
+                   const std::optional<bbs::DropFile>& drop_file) {
   switch (target.kind) {
     case LogTarget::Kind::None:
       return;
     case LogTarget::Kind::SystemLog:
       // The system log stamps the time and names the program itself.
-      host::send_to_system_log(std::string(program), common::run_log_message(record, drop_file));
+      host::send_to_system_log(std::string(program), bbs::run_log_message(record, drop_file));
       return;
     case LogTarget::Kind::File: {
       std::time_t now = std::time(nullptr);
@@ -41,13 +41,13 @@ void write_run_log(const LogTarget& target, std::string_view program, const cons
       if (localtime_r(&now, &local) == nullptr) return;
       // Skipped when it cannot be written: the run is over and the caller
       // has seen everything; nothing is gained by a word about it.
-      host::append_record(target.path, common::run_log_line(local, program, record, drop_file));
+      host::append_record(target.path, bbs::run_log_line(local, program, record, drop_file));
       return;
     }
   }
 }
 
-console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<common::DropFile> drop_file) {
+console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<bbs::DropFile> drop_file) {
   if (target.kind == LogTarget::Kind::None) return {};
   return [target = std::move(target), program = std::move(program),
           drop_file = std::move(drop_file)](const console::RunRecord& record) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/drop_file.h"
+#include "bbs/drop_file.h"
 #include "console/console.h"
 #include "console/run_record.h"
 
@@ -35,9 +35,9 @@ std::string log_program_name(const console::ProgramIdentity& identity);
 // Writes the line of `record` to `target`, the time being now; the node and
 // the caller are `drop_file`'s (none: the run had none).
 void write_run_log(const LogTarget& target, std::string_view program, const console::RunRecord& record,
-                   const std::optional<common::DropFile>& drop_file);
+                   const std::optional<bbs::DropFile>& drop_file);
 
 // What run_program calls at the end of a run; none when there is no log.
-console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<common::DropFile> drop_file);
+console::RunRecorder run_logger(LogTarget target, std::string program, std::optional<bbs::DropFile> drop_file);
 
 }  // namespace start

@@ -49,7 +49,7 @@ TEST(RunLog, OneLinePerRunAppendedToTheFile) {
   EXPECT_TRUE(std::regex_match(written.substr(written.size() / 2), line)) << written;
 
   // The run's drop file goes with the logger: its node and caller in the line.
-  common::DropFile drop_file;
+  bbs::DropFile drop_file;
   drop_file.node = 3;
   drop_file.caller = "anna";
   run_logger({LogTarget::Kind::File, dir / "node.log"}, "vorlesk", drop_file)(record);

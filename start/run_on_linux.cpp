@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "common/drop_file.h"
-#include "common/run_log.h"
+#include "bbs/drop_file.h"
+#include "bbs/run_log.h"
 #include "console/termination.h"
 #include "console/time_limits.h"
 #include "host/dialled_connection.h"
@@ -29,7 +29,7 @@ constexpr int kBadSettingExit = 255;
 
 }  // namespace
 
-int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, common::DoorLogic logic) {
+int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, bbs::DoorLogic logic) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   std::vector<std::string> environment;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) environment.emplace_back(*entry);
@@ -45,7 +45,7 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, commo
     std::fprintf(stderr, "%s: %s\n", program.c_str(), reason.c_str());
     console::RunRecord not_started;
     not_started.exit_code = kBadSettingExit;
-    not_started.program_result = common::not_started_result(reason);
+    not_started.program_result = bbs::not_started_result(reason);
     write_run_log(log, log_name, not_started, std::nullopt);
     return kBadSettingExit;
   };
@@ -60,8 +60,8 @@ int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, commo
   // where the caller is; a file that will not do is reported by the
   // start-up later, in the run's language.
   host::PosixFileSystem files;
-  const common::DropFileReading drop_file = common::read_named_drop_file(files, environment);
-  if (drop_file.file) settings.settings.handed_socket = common::caller_socket(*drop_file.file);
+  const bbs::DropFileReading drop_file = bbs::read_named_drop_file(files, environment);
+  if (drop_file.file) settings.settings.handed_socket = bbs::caller_socket(*drop_file.file);
   settings.settings.codeset = adopt_locale_codeset();
   host::LinuxHost host(settings.settings);
   return console::run_program(

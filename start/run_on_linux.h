@@ -3,13 +3,13 @@
 // that the console library knows the machine only through host::Host.
 #pragma once
 
-#include "common/startup.h"
+#include "bbs/startup.h"
 #include "console/console.h"
 
 namespace start {
 
 // The arguments after the program name and the process environment go to
 // the run, the drop file VOR_DROPFILE names to `logic`; returns the exit code.
-int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, common::DoorLogic logic);
+int run_on_linux(console::ProgramIdentity identity, int argc, char** argv, bbs::DoorLogic logic);
 
 }  // namespace start

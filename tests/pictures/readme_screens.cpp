@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/messages.h"
-#include "common/request_file.h"
+#include "bbs/messages.h"
+#include "bbs/request_file.h"
 #include "entry/form_layout.h"
 #include "terminal/cp437.h"
 #include "terminal/pc_colours.h"
@@ -21,9 +21,9 @@ namespace pictures {
 
 namespace {
 
-using common::Language;
-using common::MessageId;
-using common::message_text;
+using bbs::Language;
+using bbs::MessageId;
+using bbs::message_text;
 
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
@@ -98,10 +98,10 @@ ReadmeScreen list() {
   e2e::BbsHome home;
   copy_demo_screens(home);
   home.write_requests({
-      common::request_line({"GAMES94.ZIP", "The games of the 1994 disk magazines", "Joan Smith"}),
-      common::request_line({"FONTS.ARJ", "", "Piet de Vries"}),
-      common::request_line({"ASTRO12.ZIP", "Planetarium, version 1.2 or later", "Ann Lee"}),
-      common::request_line({"MODPLAY.LZH", "A player for MOD music files", "Karel Jansen"}),
+      bbs::request_line({"GAMES94.ZIP", "The games of the 1994 disk magazines", "Joan Smith"}),
+      bbs::request_line({"FONTS.ARJ", "", "Piet de Vries"}),
+      bbs::request_line({"ASTRO12.ZIP", "Planetarium, version 1.2 or later", "Ann Lee"}),
+      bbs::request_line({"MODPLAY.LZH", "A player for MOD music files", "Karel Jansen"}),
   });
   e2e::TerminalHarness terminal(home.run(VORLESK_PATH, {"2"}));
   const std::string prompt(message_text(MessageId::continue_prompt, Language::English));

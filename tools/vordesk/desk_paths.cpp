@@ -1,8 +1,8 @@
 // The home directory and the request file's path, as the doors find them.
 #include "tools/vordesk/desk_paths.h"
 
-#include "common/config_lookup.h"
-#include "common/request_file.h"
+#include "bbs/config_lookup.h"
+#include "bbs/request_file.h"
 #include "console/file_names.h"
 #include "tools/vordesk/desk_error.h"
 
@@ -17,13 +17,13 @@ constexpr const char* kJournalName = "FILEREQ.JNL";
 
 DeskPaths find_desk_paths(host::FileSystem& files, const std::optional<std::string>& home_option, const std::vector<std::string>& environment) {
   std::optional<std::string> home =
-      home_option ? common::bbs_home_in({"RA=" + *home_option}) : common::bbs_home_in(environment);
+      home_option ? bbs::bbs_home_in({"RA=" + *home_option}) : bbs::bbs_home_in(environment);
   if (!home) {
     throw DeskError(kCannotRead, home_option ? "the home directory given with --home is empty"
                                              : "RA is not set, so there is no BBS home directory; set RA as for the "
                                                "doors or give --home DIR");
   }
-  std::string dos_name = *home + std::string(common::kRequestFileName);
+  std::string dos_name = *home + std::string(bbs::kRequestFileName);
   console::NormalisedName normalised = console::normalise_file_name(dos_name, files.working_directory());
   if (normalised.error != 0) {
     // The rules from the console's own constants, so the text cannot drift from them.
@@ -31,7 +31,7 @@ DeskPaths find_desk_paths(host::FileSystem& files, const std::optional<std::stri
                                      "(no control character, none of " + std::string(console::kForbiddenNameCharacters) +
                                      ", at most one dot in a component and none in front, at most " +
                                      std::to_string(console::kLongestNormalisedName) + " characters with the drive and " +
-                                     std::string(common::kRequestFileName) + ")");
+                                     std::string(bbs::kRequestFileName) + ")");
   }
   DeskPaths paths;
   paths.home = *home;

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "common/request_file.h"
+#include "bbs/request_file.h"
 #include "console/line_editor.h"
 
 namespace vordesk {
@@ -23,7 +23,7 @@ bool typed_field_can_hold(unsigned char byte) {
   // never reaches the file.
   host::KeyEvent key{byte, 0};
   if (byte == 0 || console::edit_action(key) != console::EditAction::Store) return false;
-  return common::without_end_of_data_marks(std::string(1, static_cast<char>(byte))).size() == 1;
+  return bbs::without_end_of_data_marks(std::string(1, static_cast<char>(byte))).size() == 1;
 }
 
 void check_request_line(std::size_t number, const StoredLine& line, const std::function<void(FileProblem)>& found) {

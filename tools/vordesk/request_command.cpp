@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "common/request_file.h"
+#include "bbs/request_file.h"
 #include "console/environment.h"
 #include "host/host_file.h"
 #include "tools/vordesk/desk_error.h"
@@ -50,7 +50,7 @@ std::vector<std::string> request_environment(const std::vector<std::string>& env
   std::string read = line.text();
   result.push_back("VOR_REQUEST_NUMBER=" + std::to_string(number));
   result.push_back("VOR_REQUEST_LINE=" + text(read));
-  if (std::optional<common::RequestEntry> fields = common::parse_request_line(read)) {
+  if (std::optional<bbs::RequestEntry> fields = bbs::parse_request_line(read)) {
     result.push_back("VOR_REQUEST_MAILBOX=" + text(fields->mailbox));
     result.push_back("VOR_REQUEST_FILE_NAME=" + text(fields->file_name));
     result.push_back("VOR_REQUEST_DESCRIPTION=" + text(fields->description));

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "common/request_file.h"
+#include "bbs/request_file.h"
 
 namespace vordesk {
 
@@ -28,7 +28,7 @@ std::string json_string(std::string_view utf8) {
 std::string request_text_line(std::size_t number, const StoredLine& line, const TerminalText& text) {
   std::string shown = std::to_string(number);
   std::string read = line.text();
-  if (std::optional<common::RequestEntry> fields = common::parse_request_line(read)) {
+  if (std::optional<bbs::RequestEntry> fields = bbs::parse_request_line(read)) {
     shown += "\t" + text(fields->mailbox) + "\t" + text(fields->file_name) + "\t" + text(fields->description);
   } else {
     shown += "\t" + text(read);
@@ -38,7 +38,7 @@ std::string request_text_line(std::size_t number, const StoredLine& line, const 
 
 std::string request_json_line(std::size_t number, const StoredLine& line) {
   std::string read = line.text();
-  std::optional<common::RequestEntry> fields = common::parse_request_line(read);
+  std::optional<bbs::RequestEntry> fields = bbs::parse_request_line(read);
   auto field = [&](const std::string* value) { return value ? json_string(cp437_to_utf8(*value)) : std::string("null"); };
   std::string hex;
   for (char c : line.stored) {

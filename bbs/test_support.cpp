@@ -1,9 +1,9 @@
 // Test helpers, in the unit tests' helper library.
-#include "common/test_support.h"
+#include "bbs/test_support.h"
 
-#include "common/drop_file.h"
+#include "bbs/drop_file.h"
 
-namespace common::testing {
+namespace bbs::testing {
 
 console::testing::RunResult run_door(host::FakeHost& host, DoorLogic logic, std::vector<std::string> arguments,
                                      std::vector<std::string> environment) {
@@ -13,4 +13,4 @@ console::testing::RunResult run_door(host::FakeHost& host, DoorLogic logic, std:
       std::move(environment));
 }
 
-}  // namespace common::testing
+}  // namespace bbs::testing

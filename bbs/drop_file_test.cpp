@@ -1,7 +1,7 @@
 // DOOR32.SYS, DOOR.SYS, DORINFOn.DEF and CHAIN.TXT: telling them apart by
 // name or content, the connection, the ANSI flag, the caller's name, the
 // node and the time left; what does not parse and what cannot be read.
-#include "common/drop_file.h"
+#include "bbs/drop_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "host/host_file.h"
 #include "tests/doubles/test_directory.h"
 
-namespace common {
+namespace bbs {
 namespace {
 
 using host::testing::TestDirectory;
@@ -306,4 +306,4 @@ TEST(ReadDropFile, FromTheDiskOrWhyNot) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace bbs

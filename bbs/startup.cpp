@@ -1,14 +1,14 @@
 // The shared start-up, as one straight sequence.
-#include "common/startup.h"
+#include "bbs/startup.h"
 
-#include "common/command_line.h"
-#include "common/config_lookup.h"
-#include "common/drop_file_lookup.h"
-#include "common/number_reading.h"
+#include "bbs/command_line.h"
+#include "bbs/config_lookup.h"
+#include "bbs/drop_file_lookup.h"
+#include "bbs/number_reading.h"
 #include "console/screen.h"
 #include "console/time_limits.h"
 
-namespace common {
+namespace bbs {
 
 StartupState run_startup(console::Console& console, const DropFileReading& drop_file) {
   std::string text = command_text(console);
@@ -30,4 +30,4 @@ StartupState run_startup(console::Console& console, const DropFileReading& drop_
   return state;
 }
 
-}  // namespace common
+}  // namespace bbs

@@ -1,9 +1,9 @@
 // Judging the drop file's reading at start-up.
-#include "common/drop_file_lookup.h"
+#include "bbs/drop_file_lookup.h"
 
-#include "common/config_lookup.h"
+#include "bbs/config_lookup.h"
 
-namespace common {
+namespace bbs {
 
 std::optional<DropFile> find_drop_file(console::Console& console, const DropFileReading& reading,
                                                 Language language) {
@@ -17,4 +17,4 @@ std::optional<DropFile> find_drop_file(console::Console& console, const DropFile
   return reading.file;
 }
 
-}  // namespace common
+}  // namespace bbs

@@ -1,5 +1,5 @@
 // Writing one request line.
-#include "common/request_file.h"
+#include "bbs/request_file.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "console/text_file_marks.h"
 #include "console/texts.h"
 
-namespace common {
+namespace bbs {
 
 namespace {
 
@@ -68,4 +68,4 @@ void append_request(console::Console& console, std::string_view home, const Requ
   console::close_file(console, kRequestFileNumber);
 }
 
-}  // namespace common
+}  // namespace bbs

@@ -1,7 +1,7 @@
 // The request line and its append to the request file, against real files:
 // the exact bytes written, what was there before, lines of any length, and
 // the failures.
-#include "common/request_file.h"
+#include "bbs/request_file.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "tests/doubles/fake_host.h"
 #include "tests/doubles/test_directory.h"
 
-namespace common {
+namespace bbs {
 namespace {
 
 using host::testing::read_file;
@@ -149,4 +149,4 @@ TEST(AppendRequest, FailuresEndTheRunAndLeaveNoFile) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace bbs

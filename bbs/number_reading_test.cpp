@@ -1,10 +1,10 @@
-#include "common/number_reading.h"
+#include "bbs/number_reading.h"
 
 #include <gtest/gtest.h>
 
-#include "common/command_line.h"
+#include "bbs/command_line.h"
 
-namespace common {
+namespace bbs {
 namespace {
 
 struct LanguageCase {
@@ -109,4 +109,4 @@ TEST(CommandText, FollowsTheCommandTailRules) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace bbs

@@ -18,11 +18,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/drop_file.h"
-#include "common/request_file.h"
+#include "bbs/drop_file.h"
+#include "bbs/request_file.h"
 #include "console/run_record.h"
 
-namespace common {
+namespace bbs {
 
 // What vorlinde's form says of a run that refused the request.
 constexpr std::string_view kNotPlacedResult = "outcome=not-placed";
@@ -52,4 +52,4 @@ std::string quoted_caller_text(std::string_view cp437);
 // kept, every control character and every byte that is no UTF-8 as \xNN.
 std::string quoted_host_text(std::string_view text);
 
-}  // namespace common
+}  // namespace bbs

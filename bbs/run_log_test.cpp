@@ -1,7 +1,7 @@
 // The sysop's log line: the words for every way a run ends, which outcome
 // wins when several apply, the host's side of a file failure, the time, and
 // caller and host texts that can never put a control byte on a terminal.
-#include "common/run_log.h"
+#include "bbs/run_log.h"
 
 #include <signal.h>
 
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <string>
 
-namespace common {
+namespace bbs {
 namespace {
 
 using console::ProgramEnding;
@@ -131,4 +131,4 @@ TEST(QuotedTexts, NoByteOfACallerTextReachesATerminalAsAControl) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace bbs

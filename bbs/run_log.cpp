@@ -1,7 +1,7 @@
 // The words of the sysop's log line: what ended the run, in the order that
 // tells the sysop most (an error over everything, what the program said it
 // did over how the caller left).
-#include "common/run_log.h"
+#include "bbs/run_log.h"
 
 #include <signal.h>
 
@@ -11,7 +11,7 @@
 
 #include "terminal/cp437.h"
 
-namespace common {
+namespace bbs {
 
 namespace {
 
@@ -195,4 +195,4 @@ std::string quoted_host_text(std::string_view text) {
   return out + "\"";
 }
 
-}  // namespace common
+}  // namespace bbs

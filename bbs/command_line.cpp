@@ -1,11 +1,11 @@
 // Command text and usage screen.
-#include "common/command_line.h"
+#include "bbs/command_line.h"
 
 #include "console/ending.h"
 #include "console/screen.h"
 #include "terminal/ascii_case.h"
 
-namespace common {
+namespace bbs {
 
 std::string command_text(const std::vector<std::string>& arguments) {
   std::string tail;
@@ -40,4 +40,4 @@ void show_usage(console::Console& console) {
   console::end_program(console);
 }
 
-}  // namespace common
+}  // namespace bbs

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "common/drop_file.h"
-#include "common/messages.h"
+#include "bbs/drop_file.h"
+#include "bbs/messages.h"
 #include "console/console.h"
 
-namespace common {
+namespace bbs {
 
 struct StartupState {
   Language language = Language::English;
@@ -27,4 +27,4 @@ using DoorLogic = void (*)(console::Console& console, const DropFileReading& dro
 // Returns only when all were found.
 StartupState run_startup(console::Console& console, const DropFileReading& drop_file);
 
-}  // namespace common
+}  // namespace bbs

@@ -1,5 +1,5 @@
 // Finding the BBS home directory and the screen directory at start-up.
-#include "common/config_lookup.h"
+#include "bbs/config_lookup.h"
 
 #include "console/ending.h"
 #include "console/environment.h"
@@ -9,7 +9,7 @@
 #include "console/texts.h"
 #include "terminal/ascii_case.h"
 
-namespace common {
+namespace bbs {
 
 namespace {
 
@@ -82,4 +82,4 @@ void pause_and_exit(console::Console& console, std::string_view message) {
   console::end_program(console);
 }
 
-}  // namespace common
+}  // namespace bbs

@@ -1,5 +1,5 @@
 // Number reading and rounding.
-#include "common/number_reading.h"
+#include "bbs/number_reading.h"
 
 #include <cerrno>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "console/ending.h"
 
-namespace common {
+namespace bbs {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::int16_t round_to_int16(console::Console& console, double value, console::Wh
   return *rounded;
 }
 
-}  // namespace common
+}  // namespace bbs

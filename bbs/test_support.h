@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "common/startup.h"
+#include "bbs/startup.h"
 #include "console/test_support.h"
 #include "tests/doubles/fake_host.h"
 
-namespace common::testing {
+namespace bbs::testing {
 
 // Runs `logic` as a whole program: the drop file VOR_DROPFILE names in
 // `environment` read first, through the host's files, and handed to it.
 console::testing::RunResult run_door(host::FakeHost& host, DoorLogic logic, std::vector<std::string> arguments,
                                      std::vector<std::string> environment);
 
-}  // namespace common::testing
+}  // namespace bbs::testing

@@ -14,7 +14,7 @@
 
 #include "host/file_system.h"
 
-namespace common {
+namespace bbs {
 
 // The setting that names the drop file, a host path.
 constexpr std::string_view kDropFileSetting = "VOR_DROPFILE";
@@ -97,4 +97,4 @@ DropFileReading read_drop_file(host::FileSystem& files, const std::string& path)
 // logic as it is, and the logic's start-up judges it.
 DropFileReading read_named_drop_file(host::FileSystem& files, const std::vector<std::string>& environment);
 
-}  // namespace common
+}  // namespace bbs

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/messages.h"
+#include "bbs/messages.h"
 #include "console/console.h"
 
-namespace common {
+namespace bbs {
 
 constexpr std::size_t kCommandTextLimit = 126;
 
@@ -25,4 +25,4 @@ Language choose_language(std::int16_t language_number);
 // Clears the screen, prints the banner and both usage lines, ends the run.
 [[noreturn]] void show_usage(console::Console& console);
 
-}  // namespace common
+}  // namespace bbs

@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 
-namespace common {
+namespace bbs {
 
 enum class Language { Dutch, English };
 
@@ -33,4 +33,4 @@ std::string_view message_text(MessageId id, Language language);
 // The usage banner of the running program.
 std::string_view usage_banner(const console::Console& console);
 
-}  // namespace common
+}  // namespace bbs

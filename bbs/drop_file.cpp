@@ -1,5 +1,5 @@
 // Reading DOOR32.SYS, DOOR.SYS, DORINFOn.DEF and CHAIN.TXT.
-#include "common/drop_file.h"
+#include "bbs/drop_file.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "console/text_file_marks.h"
 #include "terminal/ascii_case.h"
 
-namespace common {
+namespace bbs {
 
 namespace {
 
@@ -332,4 +332,4 @@ DropFileReading read_named_drop_file(host::FileSystem& files, const std::vector<
   return read_drop_file(files, *path);
 }
 
-}  // namespace common
+}  // namespace bbs

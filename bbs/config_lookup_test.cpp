@@ -1,4 +1,4 @@
-#include "common/config_lookup.h"
+#include "bbs/config_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "tests/doubles/fake_host.h"
 #include "tests/doubles/test_directory.h"
 
-namespace common {
+namespace bbs {
 namespace {
 
 using console::Console;
@@ -182,4 +182,4 @@ TEST(FindScreenDirectory, EachFailingCallHasALocationOfItsOwn) {
 }
 
 }  // namespace
-}  // namespace common
+}  // namespace bbs

@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "console/error_location.h"
 
-namespace common {
+namespace bbs {
 
 // The name as the entry program spells it; the listing spells it "FileReq.bbs".
 constexpr std::string_view kRequestFileName = "FILEREQ.BBS";
@@ -34,4 +34,4 @@ std::string without_end_of_data_marks(std::string_view text);
 // Appends the entry's line to the request file in the BBS home directory.
 void append_request(console::Console& console, std::string_view home, const RequestEntry& entry);
 
-}  // namespace common
+}  // namespace bbs

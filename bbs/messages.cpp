@@ -1,9 +1,9 @@
 // The message tables.
-#include "common/messages.h"
+#include "bbs/messages.h"
 
 #include <array>
 
-namespace common {
+namespace bbs {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string_view message_text(MessageId id, Language language) {
 
 std::string_view usage_banner(const console::Console& console) { return console.identity.usage_banner; }
 
-}  // namespace common
+}  // namespace bbs

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/error_location.h"
 
-namespace common {
+namespace bbs {
 
 // The value of the text; none when it lies beyond the double-precision range.
 std::optional<double> read_number(std::string_view text);
@@ -23,4 +23,4 @@ double number_value(console::Console& console, std::string_view text,
 std::int16_t round_to_int16(console::Console& console, double value,
                             console::Where where = console::Where::current());
 
-}  // namespace common
+}  // namespace bbs

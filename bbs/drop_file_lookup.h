@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "common/drop_file.h"
-#include "common/messages.h"
+#include "bbs/drop_file.h"
+#include "bbs/messages.h"
 #include "console/console.h"
 
-namespace common {
+namespace bbs {
 
 // What `reading` found, or none when VOR_DROPFILE is not set. A file that
 // cannot be read or does not parse ends the run with a message, a pause of
@@ -16,4 +16,4 @@ namespace common {
 std::optional<DropFile> find_drop_file(console::Console& console, const DropFileReading& reading,
                                                 Language language);
 
-}  // namespace common
+}  // namespace bbs

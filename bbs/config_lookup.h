@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/messages.h"
+#include "bbs/messages.h"
 #include "console/console.h"
 
-namespace common {
+namespace bbs {
 
 // The home directory that environment entries (NAME=value, in stored order)
 // name: the value of the last "RA=" entry, ending in "\"; none when there is
@@ -29,4 +29,4 @@ std::string find_screen_directory(console::Console& console, std::string_view ho
 // One message line, a pause of one second that a key cuts short, the end.
 [[noreturn]] void pause_and_exit(console::Console& console, std::string_view message);
 
-}  // namespace common
+}  // namespace bbs
