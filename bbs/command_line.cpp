@@ -19,7 +19,7 @@ std::string command_text(const std::vector<std::string>& arguments) {
   for (; at < tail.size() && text.size() < kCommandTextLimit; ++at) {
     char c = tail[at];
     if (c == '\r' || c == '\0') break;
-    text += host::ascii_upper(c);
+    text += terminal::ascii_upper(c);
   }
   return text;
 }

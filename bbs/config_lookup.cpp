@@ -65,7 +65,7 @@ std::string find_screen_directory(console::Console& console, std::string_view ho
   console::open_input(console, console::join_texts(console, home, kConfigurationFile), file);
   std::string screen_directory;
   while (!console::at_end(console, file)) {
-    if (host::ascii_upper_cased(console::read_file_line(console, file)) == kMarkerKeyword) {
+    if (terminal::ascii_upper_cased(console::read_file_line(console, file)) == kMarkerKeyword) {
       screen_directory = console::read_file_line(console, file);
       break;
     }

@@ -178,7 +178,7 @@ DropFileReading parse_door32_sys(const Lines& lines) {
 
 // "COM" and the port number, with or without the colon; 0 is local.
 std::optional<int> com_port(std::string_view line) {
-  std::string text = host::ascii_upper_cased(trimmed(line));
+  std::string text = terminal::ascii_upper_cased(trimmed(line));
   if (!text.starts_with("COM")) return std::nullopt;
   std::string_view number = std::string_view(text).substr(3);
   if (number.ends_with(':')) number.remove_suffix(1);
@@ -193,7 +193,7 @@ DropFileReading parse_door_sys(const Lines& lines) {
   if (!port) return malformed(kDoorSysPort);
   drop_file.comm_type = *port == 0 ? CommType::Local : CommType::Serial;
   if (lines.count() < kDoorSysGraphics) return malformed(lines.count() + 1);
-  std::string graphics = host::ascii_upper_cased(trimmed(lines[kDoorSysGraphics]));
+  std::string graphics = terminal::ascii_upper_cased(trimmed(lines[kDoorSysGraphics]));
   const GraphicsMode* mode = nullptr;
   for (const GraphicsMode& row : kGraphicsModes) {
     if (row.text == graphics) mode = &row;
@@ -248,7 +248,7 @@ DropFileReading parse_chain_txt(const Lines& lines) {
 std::optional<int> dorinfo_node(std::string_view file_name) {
   constexpr std::string_view kStem = "DORINFO";
   constexpr std::string_view kExtension = ".DEF";
-  std::string name = host::ascii_upper_cased(file_name);
+  std::string name = terminal::ascii_upper_cased(file_name);
   std::string_view rest(name);
   if (!rest.starts_with(kStem)) return std::nullopt;
   rest.remove_prefix(kStem.size());
@@ -265,12 +265,12 @@ std::optional<int> dorinfo_node(std::string_view file_name) {
   return whole_number(rest);
 }
 
-bool named(std::string_view file_name, std::string_view name) { return host::ascii_upper_cased(file_name) == name; }
+bool named(std::string_view file_name, std::string_view name) { return terminal::ascii_upper_cased(file_name) == name; }
 
 // The layout from what each one's opening lines hold; only CHAIN.TXT and
 // DOOR32.SYS look alike (a number first), and there the name decides.
 DropFileFormat layout_of(const Lines& lines, std::string_view file_name) {
-  if (host::ascii_upper_cased(trimmed(lines[1])).starts_with("COM")) return DropFileFormat::DoorSys;
+  if (terminal::ascii_upper_cased(trimmed(lines[1])).starts_with("COM")) return DropFileFormat::DoorSys;
   if (com_port(lines[kDorinfoPort])) return DropFileFormat::DorinfoDef;
   if (named(file_name, "CHAIN.TXT")) return DropFileFormat::ChainTxt;
   if (named(file_name, "DOOR32.SYS")) return DropFileFormat::Door32Sys;

@@ -166,7 +166,7 @@ std::string quoted_caller_text(std::string_view cp437) {
     if (byte < 0x80) {
       append_ascii(out, byte);
     } else {
-      out += host::cp437_utf8(byte);
+      out += terminal::cp437_utf8(byte);
     }
   }
   return out + "\"";

@@ -11,7 +11,7 @@
 namespace bench {
 
 // Throws std::runtime_error when the file cannot be written or read.
-void write_grids(const std::string& path, const std::vector<host::Frame>& grids);
-std::vector<host::Frame> read_grids(const std::string& path);
+void write_grids(const std::string& path, const std::vector<terminal::Frame>& grids);
+std::vector<terminal::Frame> read_grids(const std::string& path);
 
 }  // namespace bench

@@ -13,7 +13,7 @@ namespace bench {
 
 namespace {
 
-constexpr host::KeyEvent kEnter{13, 0x1C};
+constexpr terminal::KeyEvent kEnter{13, 0x1C};
 
 class EnterAtEveryWait : public host::Host {
  public:
@@ -21,7 +21,7 @@ class EnterAtEveryWait : public host::Host {
 
   bool input_is_terminal() const override { return true; }
   bool output_is_terminal() const override { return true; }
-  void draw(const host::Frame& frame) override { renderer_.render(frame, out_); }
+  void draw(const terminal::Frame& frame) override { renderer_.render(frame, out_); }
   void write_plain(std::string_view bytes) override { out_ += bytes; }
   void beep() override { out_ += '\a'; }
   void flush() override {
@@ -30,14 +30,14 @@ class EnterAtEveryWait : public host::Host {
   }
   // A real wait gets Enter; a look finds nothing waiting, as on a terminal
   // where the next Enter comes only once the screen is out.
-  host::InputEvent wait_input(std::optional<host::TimePoint> deadline) override {
+  host::InputEvent wait_input(std::optional<terminal::TimePoint> deadline) override {
     flush();
     if (deadline) return host::InputEvent{host::InputKind::Timeout, {}, 0};
     schedule.waits.push_back(schedule.total_bytes);
     return host::InputEvent{host::InputKind::Key, kEnter, 0};
   }
   void discard_typeahead() override {}
-  host::TimePoint now() const override { return host::Clock::now(); }
+  terminal::TimePoint now() const override { return terminal::Clock::now(); }
   host::FileSystem& files() override { return files_; }
   void finish() override {
     if (finished_) return;
@@ -49,7 +49,7 @@ class EnterAtEveryWait : public host::Host {
   ListingSchedule schedule;
 
  private:
-  host::Renderer renderer_;
+  terminal::Renderer renderer_;
   host::PosixFileSystem files_;
   std::string out_;
   bool finished_ = false;

@@ -14,7 +14,7 @@ namespace bench {
 namespace {
 
 // One run of the reference, in the way `option` names ("" for its default).
-NcursesCosts reference_run(const std::vector<host::Frame>& grids, const std::string& option, bool cp437) {
+NcursesCosts reference_run(const std::vector<terminal::Frame>& grids, const std::string& option, bool cp437) {
   // A directory for the grids and the bytes of this run.
   host::testing::TestDirectory scratch;
   std::string grids_path = scratch / "grids";
@@ -58,7 +58,7 @@ NcursesCosts reference_run(const std::vector<host::Frame>& grids, const std::str
     screen.feed(costs.bytes.back());
     at += costs.grids[i];
     // The ansi entry cannot hide the cursor: ncurses leaves it shown.
-    host::Frame wanted = grids[i];
+    terminal::Frame wanted = grids[i];
     if (cp437) wanted.cursor_visible = true;
     std::string differences = grid_differences(screen.grid(), wanted);
     if (!differences.empty()) {
@@ -71,7 +71,7 @@ NcursesCosts reference_run(const std::vector<host::Frame>& grids, const std::str
 
 }  // namespace
 
-NcursesCosts ncurses_costs(const std::vector<host::Frame>& grids, bool cp437) {
+NcursesCosts ncurses_costs(const std::vector<terminal::Frame>& grids, bool cp437) {
   NcursesCosts best = reference_run(grids, "", cp437);
   NcursesCosts other = reference_run(grids, "--default-background", cp437);
   if (other.total_first() < best.total_first()) {

@@ -23,6 +23,6 @@ struct NcursesCosts {
 
 // Throws std::runtime_error when the reference fails or draws anything else.
 // With `cp437` as TERM=ansi for a BBS client, else as a UTF-8 xterm.
-NcursesCosts ncurses_costs(const std::vector<host::Frame>& grids, bool cp437 = false);
+NcursesCosts ncurses_costs(const std::vector<terminal::Frame>& grids, bool cp437 = false);
 
 }  // namespace bench

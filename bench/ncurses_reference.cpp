@@ -59,13 +59,13 @@ constexpr std::string_view kSyncMark = "\x1b_vor-bench-sync\x1b\\";
 // Set once at start: the CP437 run's 8 colours take bold for bright.
 bool g_cp437 = false;
 
-short ansi_foreground(int pc) { return static_cast<short>(host::ansi_from_pc(g_cp437 ? pc & 7 : pc)); }
-short ansi_background(int pc) { return static_cast<short>(host::ansi_from_pc(pc & 7)); }
+short ansi_foreground(int pc) { return static_cast<short>(terminal::ansi_from_pc(g_cp437 ? pc & 7 : pc)); }
+short ansi_background(int pc) { return static_cast<short>(terminal::ansi_from_pc(pc & 7)); }
 // One colour pair for each PC foreground and background; with 8 colours
 // (ansi: 64 pairs) one for each of the 8 foregrounds, pair 0 black on black.
 short pair_of(std::uint8_t attribute) {
-  int background = host::attribute_background(attribute);
-  int foreground = host::attribute_foreground(attribute);
+  int background = terminal::attribute_background(attribute);
+  int foreground = terminal::attribute_foreground(attribute);
   if (g_cp437) return static_cast<short>(background * 8 + (foreground & 7));
   return static_cast<short>(1 + background * 16 + foreground);
 }
@@ -143,23 +143,23 @@ class TerminalSide {
 };
 
 // The attribute whose blank cells are the most common in `grid`.
-std::uint8_t commonest_blank(const host::Frame& grid) {
+std::uint8_t commonest_blank(const terminal::Frame& grid) {
   std::array<int, 8> counts{};
-  for (int i = 0; i < host::kRows * host::kColumns; ++i) {
+  for (int i = 0; i < terminal::kRows * terminal::kColumns; ++i) {
     std::uint8_t character = grid.cells[static_cast<std::size_t>(2 * i)];
-    if (character == ' ' || character == 0) ++counts[host::attribute_background(grid.cells[static_cast<std::size_t>(2 * i + 1)])];
+    if (character == ' ' || character == 0) ++counts[terminal::attribute_background(grid.cells[static_cast<std::size_t>(2 * i + 1)])];
   }
   int background = 0;
   for (int b = 1; b < 8; ++b) {
     if (counts[static_cast<std::size_t>(b)] > counts[static_cast<std::size_t>(background)]) background = b;
   }
-  return host::make_attribute(7, background, false);
+  return terminal::make_attribute(7, background, false);
 }
 
 cchar_t cell_of(std::uint8_t character, std::uint8_t attribute) {
-  wchar_t text[2] = {static_cast<wchar_t>(host::cp437_glyph(character)), 0};
-  attr_t attributes = host::attribute_blinks(attribute) ? A_BLINK : A_NORMAL;
-  if (g_cp437 && host::is_bright(host::attribute_foreground(attribute))) attributes |= A_BOLD;
+  wchar_t text[2] = {static_cast<wchar_t>(terminal::cp437_glyph(character)), 0};
+  attr_t attributes = terminal::attribute_blinks(attribute) ? A_BLINK : A_NORMAL;
+  if (g_cp437 && terminal::is_bright(terminal::attribute_foreground(attribute))) attributes |= A_BOLD;
   cchar_t cell{};
   setcchar(&cell, text, attributes, pair_of(attribute), nullptr);
   return cell;
@@ -167,28 +167,28 @@ cchar_t cell_of(std::uint8_t character, std::uint8_t attribute) {
 
 // A CP437 byte as ncurses is to send it: itself, with its colours.
 chtype narrow_cell_of(std::uint8_t character, std::uint8_t attribute) {
-  chtype cell = host::cp437_stand_in(character) | COLOR_PAIR(pair_of(attribute));
-  if (host::attribute_blinks(attribute)) cell |= A_BLINK;
-  if (host::is_bright(host::attribute_foreground(attribute))) cell |= A_BOLD;
+  chtype cell = terminal::cp437_stand_in(character) | COLOR_PAIR(pair_of(attribute));
+  if (terminal::attribute_blinks(attribute)) cell |= A_BLINK;
+  if (terminal::is_bright(terminal::attribute_foreground(attribute))) cell |= A_BOLD;
   return cell;
 }
 
-void draw_grid(const host::Frame& grid) {
-  for (int row = 1; row <= host::kRows && g_cp437; ++row) {
-    std::array<chtype, host::kColumns + 1> cells{};
-    for (int column = 1; column <= host::kColumns; ++column) {
+void draw_grid(const terminal::Frame& grid) {
+  for (int row = 1; row <= terminal::kRows && g_cp437; ++row) {
+    std::array<chtype, terminal::kColumns + 1> cells{};
+    for (int column = 1; column <= terminal::kColumns; ++column) {
       cells[static_cast<std::size_t>(column - 1)] =
           narrow_cell_of(grid.character(row, column), grid.attribute(row, column));
     }
-    mvaddchnstr(row - 1, 0, cells.data(), host::kColumns);
+    mvaddchnstr(row - 1, 0, cells.data(), terminal::kColumns);
   }
-  for (int row = 1; row <= host::kRows && !g_cp437; ++row) {
-    std::array<cchar_t, host::kColumns + 1> cells{};
-    for (int column = 1; column <= host::kColumns; ++column) {
+  for (int row = 1; row <= terminal::kRows && !g_cp437; ++row) {
+    std::array<cchar_t, terminal::kColumns + 1> cells{};
+    for (int column = 1; column <= terminal::kColumns; ++column) {
       cells[static_cast<std::size_t>(column - 1)] = cell_of(grid.character(row, column), grid.attribute(row, column));
     }
     // Placed as they are: no wrapping, no scrolling, the cursor stays.
-    mvadd_wchnstr(row - 1, 0, cells.data(), host::kColumns);
+    mvadd_wchnstr(row - 1, 0, cells.data(), terminal::kColumns);
   }
   curs_set(grid.cursor_visible ? 1 : 0);
   move(grid.cursor_row - 1, grid.cursor_column - 1);
@@ -196,7 +196,7 @@ void draw_grid(const host::Frame& grid) {
 }
 
 int run(const std::string& grids_path, const char* bytes_path, bool default_background) {
-  std::vector<host::Frame> grids = bench::read_grids(grids_path);
+  std::vector<terminal::Frame> grids = bench::read_grids(grids_path);
   if (grids.empty()) throw std::runtime_error(grids_path + " holds no grid");
   const char* term = g_cp437 ? "ansi" : "xterm-256color";
   if (g_cp437) {
@@ -214,8 +214,8 @@ int run(const std::string& grids_path, const char* bytes_path, bool default_back
   cfmakeraw(&settings);  // bytes reach the counter as ncurses wrote them
   cfsetspeed(&settings, B38400);
   winsize size{};
-  size.ws_row = host::kRows;
-  size.ws_col = host::kColumns;
+  size.ws_row = terminal::kRows;
+  size.ws_col = terminal::kColumns;
   if (openpty(&master, &slave, nullptr, &settings, &size) != 0) throw std::runtime_error("openpty failed");
   FILE* output = fdopen(slave, "w");
   FILE* input = fdopen(dup(slave), "r");
@@ -235,7 +235,7 @@ int run(const std::string& grids_path, const char* bytes_path, bool default_back
     if (g_cp437) assume_default_colors(0, 0);
     for (int background = 0; background < 8; ++background) {
       for (int foreground = 0; foreground < 16; ++foreground) {
-        std::uint8_t attribute = host::make_attribute(foreground, background, false);
+        std::uint8_t attribute = terminal::make_attribute(foreground, background, false);
         init_pair(pair_of(attribute), ansi_foreground(foreground), ansi_background(background));
       }
     }

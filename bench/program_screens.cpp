@@ -52,19 +52,19 @@ void require_quiet(e2e::TerminalHarness& terminal, const std::string& what) {
 }
 
 MeasuredScreen take_screen(std::string name, const e2e::TerminalHarness& terminal, std::size_t from,
-                           const host::Frame& before) {
+                           const terminal::Frame& before) {
   return MeasuredScreen{std::move(name), terminal.output().substr(from), grid_of(terminal), before};
 }
 
-host::Frame blank_screen() {
+terminal::Frame blank_screen() {
   console::TextScreen screen;
   console::blank_rows(screen, 1, console::kScreenRows);
   return screen.memory;
 }
 
 // What the renderer sends for `after` once the terminal shows `before`.
-std::string render_change(const host::Frame& before, const host::Frame& after) {
-  host::Renderer renderer(xterm_profile());
+std::string render_change(const terminal::Frame& before, const terminal::Frame& after) {
+  terminal::Renderer renderer(xterm_profile());
   renderer.start();
   std::string bytes;
   renderer.render(before, bytes);
@@ -101,7 +101,7 @@ std::vector<MeasuredScreen> measure_form(const BbsHome& home, const BenchTermina
             terminal);
   }
   require_quiet(terminal, "typing");
-  host::Frame typed_so_far = grid_of(terminal);
+  terminal::Frame typed_so_far = grid_of(terminal);
   std::size_t before = terminal.output().size();
   int row = terminal.cursor().row;
   int column = terminal.cursor().column;
@@ -133,7 +133,7 @@ std::vector<MeasuredScreen> measure_listing(const BbsHome& home, const BenchTerm
   return screens;
 }
 
-ScrollMeasure measure_scroll(const host::Frame& page, const std::string& line) {
+ScrollMeasure measure_scroll(const terminal::Frame& page, const std::string& line) {
   // The console's own rules make the scrolled screen: the line printed at
   // row 24 in colour 7, and the line end that scrolls the print window.
   console::TextScreen screen;
@@ -145,7 +145,7 @@ ScrollMeasure measure_scroll(const host::Frame& page, const std::string& line) {
   console::write_text(screen, printed, console::ControlCodes::Obeyed);
   int printed_row = screen.row - 1;  // where the line end's scroll leaves it
   console::new_line(screen);
-  host::Frame scrolled = screen.memory;
+  terminal::Frame scrolled = screen.memory;
   scrolled.cursor_row = screen.row;
   scrolled.cursor_column = screen.column;
   scrolled.cursor_visible = false;
@@ -157,13 +157,13 @@ ScrollMeasure measure_scroll(const host::Frame& page, const std::string& line) {
   console::blank_rows(without_row, printed_row, printed_row);
 
   std::size_t glyph_bytes = 0;
-  for (char byte : printed) glyph_bytes += host::cp437_utf8(static_cast<std::uint8_t>(byte)).size();
+  for (char byte : printed) glyph_bytes += terminal::cp437_utf8(static_cast<std::uint8_t>(byte)).size();
   return ScrollMeasure{MeasuredScreen{"print_window_scroll", render_change(page, scrolled), scrolled, page},
                        glyph_bytes, render_change(without_row.memory, scrolled).size()};
 }
 
-std::string renderer_start_sequences() { return host::Renderer(xterm_profile()).start(); }
+std::string renderer_start_sequences() { return terminal::Renderer(xterm_profile()).start(); }
 
-host::TerminalProfile xterm_profile() { return host::detect_terminal_profile("UTF-8", kXterm.term, ""); }
+terminal::TerminalProfile xterm_profile() { return host::detect_terminal_profile("UTF-8", kXterm.term, ""); }
 
 }  // namespace bench

@@ -31,8 +31,8 @@ inline constexpr BenchTerminal kBbsClientWithExtras{"cp437_rep/", "ansi", "C", "
 struct MeasuredScreen {
   std::string name;
   std::string bytes;   // exactly what the program wrote for it
-  host::Frame grid;    // what the terminal showed afterwards
-  host::Frame before;  // and before (a first frame: a blank screen)
+  terminal::Frame grid;    // what the terminal showed afterwards
+  terminal::Frame before;  // and before (a first frame: a blank screen)
 };
 
 // vorlinde in English on the demo form: the first frame, as far as the
@@ -52,11 +52,11 @@ struct ScrollMeasure {
   std::size_t row_glyph_bytes;  // the glyph bytes of the printed row
   std::size_t row_draw_bytes;   // what drawing that row alone costs where it ends up, on a blank row
 };
-ScrollMeasure measure_scroll(const host::Frame& page, const std::string& line);
+ScrollMeasure measure_scroll(const terminal::Frame& page, const std::string& line);
 
 // What the renderer sends to take the terminal over, before any frame.
 std::string renderer_start_sequences();
 // The profile the programs choose on the xterm.
-host::TerminalProfile xterm_profile();
+terminal::TerminalProfile xterm_profile();
 
 }  // namespace bench

@@ -12,25 +12,25 @@ namespace bench {
 namespace {
 
 // A cell as the terminal shows it; colour -1 when the terminal's default.
-void put_cell(host::Frame& grid, int row, int column, char32_t character, int foreground, int background,
+void put_cell(terminal::Frame& grid, int row, int column, char32_t character, int foreground, int background,
               bool blink) {
-  std::optional<std::uint8_t> byte = host::cp437_from_unicode(character);
-  int index = host::Frame::index(row, column);
+  std::optional<std::uint8_t> byte = terminal::cp437_from_unicode(character);
+  int index = terminal::Frame::index(row, column);
   grid.cells[static_cast<std::size_t>(index)] = byte ? *byte : '?';
   // The terminal's default colours stand for light grey on black.
   int fg = foreground < 0 ? 7 : foreground;
   int bg = background < 0 ? 0 : background & 7;
-  grid.cells[static_cast<std::size_t>(index + 1)] = host::make_attribute(fg, bg, blink);
+  grid.cells[static_cast<std::size_t>(index + 1)] = terminal::make_attribute(fg, bg, blink);
 }
 
 bool blank(std::uint8_t character) { return character == ' ' || character == 0; }
 
 // The cells and cursor of a terminal harness or of a bare screen.
 template <typename Screen>
-host::Frame frame_of(const Screen& screen) {
-  host::Frame grid;
-  for (int row = 1; row <= host::kRows; ++row) {
-    for (int column = 1; column <= host::kColumns; ++column) {
+terminal::Frame frame_of(const Screen& screen) {
+  terminal::Frame grid;
+  for (int row = 1; row <= terminal::kRows; ++row) {
+    for (int column = 1; column <= terminal::kColumns; ++column) {
       e2e::ScreenCell cell = screen.cell(row, column);
       put_cell(grid, row, column, cell.character, cell.foreground, cell.background, cell.blink);
     }
@@ -44,7 +44,7 @@ host::Frame frame_of(const Screen& screen) {
 
 }  // namespace
 
-host::Frame grid_of(const e2e::TerminalHarness& terminal) { return frame_of(terminal); }
+terminal::Frame grid_of(const e2e::TerminalHarness& terminal) { return frame_of(terminal); }
 
 struct ReplayScreen::State {
   explicit State(bool bbs_client)
@@ -70,7 +70,7 @@ void ReplayScreen::feed(std::string_view bytes) {
   // REP is spelled out as its glyphs, so that it wraps the same way.
   std::string last_glyph = " ";
   auto put_glyph = [&](const std::string& glyph) {
-    bool in_last_column = screen.cursor().column == host::kColumns;
+    bool in_last_column = screen.cursor().column == terminal::kColumns;
     screen.feed(glyph);
     if (in_last_column) screen.feed("\r\n");
     last_glyph = glyph;
@@ -102,17 +102,17 @@ void ReplayScreen::feed(std::string_view bytes) {
   }
 }
 
-host::Frame ReplayScreen::grid() const { return frame_of(state_->screen); }
+terminal::Frame ReplayScreen::grid() const { return frame_of(state_->screen); }
 
-std::string grid_differences(const host::Frame& shown, const host::Frame& wanted) {
+std::string grid_differences(const terminal::Frame& shown, const terminal::Frame& wanted) {
   std::ostringstream out;
   int count = 0;
-  for (int row = 1; row <= host::kRows; ++row) {
-    for (int column = 1; column <= host::kColumns; ++column) {
+  for (int row = 1; row <= terminal::kRows; ++row) {
+    for (int column = 1; column <= terminal::kColumns; ++column) {
       std::uint8_t a = shown.character(row, column);
       std::uint8_t b = wanted.character(row, column);
-      bool same = blank(a) && blank(b) ? host::attribute_background(shown.attribute(row, column)) ==
-                                               host::attribute_background(wanted.attribute(row, column))
+      bool same = blank(a) && blank(b) ? terminal::attribute_background(shown.attribute(row, column)) ==
+                                               terminal::attribute_background(wanted.attribute(row, column))
                                        : a == b && shown.attribute(row, column) == wanted.attribute(row, column);
       if (!same && count++ < 5) {
         out << "row " << row << " column " << column << ": shows " << int{a} << "/" << int{shown.attribute(row, column)}

@@ -13,7 +13,7 @@
 namespace bench {
 
 // The grid the harness's terminal shows now, cursor included.
-host::Frame grid_of(const e2e::TerminalHarness& terminal);
+terminal::Frame grid_of(const e2e::TerminalHarness& terminal);
 
 // A bare terminal of 80 x 25 to replay bytes on: UTF-8, or with `cp437` a
 // BBS client's (bytes from 128 up are CP437 glyphs, bold is bright).
@@ -25,7 +25,7 @@ class ReplayScreen {
   ReplayScreen& operator=(const ReplayScreen&) = delete;
 
   void feed(std::string_view bytes);
-  host::Frame grid() const;
+  terminal::Frame grid() const;
 
  private:
   struct State;
@@ -34,6 +34,6 @@ class ReplayScreen {
 
 // The cells where `shown` does not look like `wanted` (a blank only by its
 // background), "" when none does; the cursor when it is visible in either.
-std::string grid_differences(const host::Frame& shown, const host::Frame& wanted);
+std::string grid_differences(const terminal::Frame& shown, const terminal::Frame& wanted);
 
 }  // namespace bench

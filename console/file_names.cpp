@@ -28,7 +28,7 @@ bool is_separator(char c) { return c == '\\' || c == '/'; }
 
 bool is_device_name(std::string_view name) {
   if (name.size() < 5 || name[4] != ':') return false;
-  std::string first_four = host::ascii_upper_cased(name.substr(0, 4));
+  std::string first_four = terminal::ascii_upper_cased(name.substr(0, 4));
   for (std::string_view device : kDeviceNames) {
     if (first_four == device) return true;
   }
@@ -80,7 +80,7 @@ NormalisedName normalise_file_name(std::string_view name, const std::optional<st
   char drive = kCurrentDrive;
   std::string_view rest = name;
   if (name.size() >= 2 && name[1] == ':') {
-    drive = host::ascii_upper(name[0]);
+    drive = terminal::ascii_upper(name[0]);
     rest.remove_prefix(2);
     if (drive < 'A' || drive > 'Z') return failure(kDeviceUnavailable);
   }
@@ -127,7 +127,7 @@ NormalisedName normalise_file_name(std::string_view name, const std::optional<st
   result.spelling = result.name;
   for (const Piece& piece : pieces) {
     result.name += piece.separator;
-    result.name += host::ascii_upper_cased(piece.text);
+    result.name += terminal::ascii_upper_cased(piece.text);
     result.spelling += piece.separator;
     result.spelling += piece.text;
   }

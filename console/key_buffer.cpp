@@ -22,7 +22,7 @@ bool accept(Console& console, const host::InputEvent& event) {
       // event with both codes 0 is left in it.
       keyboard.waiting.clear();
       console.host.discard_typeahead();
-      keyboard.waiting.push_back(host::kCtrlBreak);
+      keyboard.waiting.push_back(terminal::kCtrlBreak);
       return true;
     case host::InputKind::Exhausted:
       keyboard.exhausted = true;
@@ -37,7 +37,7 @@ bool accept(Console& console, const host::InputEvent& event) {
 
 // The host's one wait, until the earlier of `deadline` and the caller's time
 // limits; the run ends there when a limit has passed.
-bool wait_host(Console& console, std::optional<host::TimePoint> deadline) {
+bool wait_host(Console& console, std::optional<terminal::TimePoint> deadline) {
   host::InputEvent event = console.host.wait_input(limited_deadline(console, deadline));
   if (event.kind == host::InputKind::Key || event.kind == host::InputKind::Break) note_key_press(console);
   if (event.kind == host::InputKind::Timeout) end_when_time_is_up(console);
@@ -62,12 +62,12 @@ void wait_until_key_waiting(Console& console) {
   }
 }
 
-std::optional<host::KeyEvent> wait_for_key(Console& console) {
+std::optional<terminal::KeyEvent> wait_for_key(Console& console) {
   wait_until_key_waiting(console);
   return take_key(console);
 }
 
-bool wait_for_activity(Console& console, std::optional<host::TimePoint> deadline) {
+bool wait_for_activity(Console& console, std::optional<terminal::TimePoint> deadline) {
   if (console.keyboard.exhausted) return true;
   refresh_display(console);
   return wait_host(console, deadline);
@@ -78,9 +78,9 @@ void collect_ready_input(Console& console) {
   }
 }
 
-std::optional<host::KeyEvent> take_key(Console& console) {
+std::optional<terminal::KeyEvent> take_key(Console& console) {
   if (console.keyboard.waiting.empty()) return std::nullopt;
-  host::KeyEvent key = console.keyboard.waiting.front();
+  terminal::KeyEvent key = console.keyboard.waiting.front();
   console.keyboard.waiting.pop_front();
   return key;
 }

@@ -19,11 +19,11 @@ namespace {
 
 // Shows the cursor in the shape of the mode, waits for the next key event
 // and hides the cursor again. Input that has run out is error 62.
-host::KeyEvent await_key(Console& console, bool insert, const Where& where) {
-  host::Frame& memory = console.screen.memory;
+terminal::KeyEvent await_key(Console& console, bool insert, const Where& where) {
+  terminal::Frame& memory = console.screen.memory;
   memory.cursor_visible = true;
-  memory.cursor_shape = insert ? host::CursorShape::HalfBlock : host::CursorShape::Underline;
-  std::optional<host::KeyEvent> key = wait_for_key(console);
+  memory.cursor_shape = insert ? terminal::CursorShape::HalfBlock : terminal::CursorShape::Underline;
+  std::optional<terminal::KeyEvent> key = wait_for_key(console);
   memory.cursor_visible = false;
   if (!key) {
     console.keyboard.ended_the_run = true;
@@ -32,15 +32,15 @@ host::KeyEvent await_key(Console& console, bool insert, const Where& where) {
   return *key;
 }
 
-EditAction action_of(const Console& console, host::KeyEvent key) {
+EditAction action_of(const Console& console, terminal::KeyEvent key) {
   // Redirected input: a line-feed byte (of a CR LF line end) is no key.
-  if (!console.input_is_console && key == host::KeyEvent{10, 0}) return EditAction::Drop;
+  if (!console.input_is_console && key == terminal::KeyEvent{10, 0}) return EditAction::Drop;
   return edit_action(key);
 }
 
 // The key group: the typed character `first` and those that are already
 // waiting behind it, up to 16.
-std::string gather_key_group(Console& console, host::KeyEvent first) {
+std::string gather_key_group(Console& console, terminal::KeyEvent first) {
   std::string group(1, static_cast<char>(first.character));
   while (group.size() < kLargestKeyGroup && key_waiting(console) &&
          action_of(console, console.keyboard.waiting.front()) == EditAction::Store) {
@@ -82,7 +82,7 @@ std::string finish_line(LineEditor& editor) {
 // ---- poll_key
 
 // The text of a key event; empty for those poll_key drops.
-std::string key_text(host::KeyEvent key) {
+std::string key_text(terminal::KeyEvent key) {
   if (is_glyph_without_key_text(key)) return {};
   if (key.character != 0) {
     if (is_dropped_character(key.character)) return {};
@@ -106,7 +106,7 @@ std::string read_line(Console& console, std::string_view prompt, Where where) {
   put_text(console, prompt);
   LineEditor editor{console, {}, start_edit_line(console.screen)};
   for (;;) {
-    host::KeyEvent key = await_key(console, editor.line.insert, where);
+    terminal::KeyEvent key = await_key(console, editor.line.insert, where);
     EditAction action = action_of(console, key);
     if (action == EditAction::Store) {
       show(editor, store_characters(editor.line, gather_key_group(console, key)));
@@ -122,7 +122,7 @@ bool fits_line_as_typed(std::string_view text) {
   if (text.size() > kLongestEditLine) return false;
   return std::all_of(text.begin(), text.end(), [](char c) {
     auto code = static_cast<std::uint8_t>(c);
-    return !is_control_code(code) && edit_action(host::KeyEvent{code, 0}) == EditAction::Store;
+    return !is_control_code(code) && edit_action(terminal::KeyEvent{code, 0}) == EditAction::Store;
   });
 }
 
@@ -142,8 +142,8 @@ std::string poll_key(Console& console, Where) {
     }
     return {};
   }
-  host::KeyEvent key = *take_key(console);
-  if (key == host::kCtrlBreak) {
+  terminal::KeyEvent key = *take_key(console);
+  if (key == terminal::kCtrlBreak) {
     // Dropped, with one more look for a key behind it.
     if (!key_waiting(console)) return {};
     key = *take_key(console);
@@ -161,18 +161,18 @@ std::optional<std::uint32_t> pause_ticks(std::int32_t seconds) {
   return 18 * n + r;
 }
 
-host::Clock::duration tick_time(std::uint32_t ticks) {
+terminal::Clock::duration tick_time(std::uint32_t ticks) {
   std::int64_t whole = kTickNumerator / kTickDenominator;
   std::int64_t remainder = kTickNumerator % kTickDenominator;
   std::int64_t t = ticks;
   std::chrono::nanoseconds time(t * whole + t * remainder / kTickDenominator);
-  return std::chrono::duration_cast<host::Clock::duration>(time);
+  return std::chrono::duration_cast<terminal::Clock::duration>(time);
 }
 
 void pause(Console& console, std::int32_t seconds, Where) {
   // Keys typed before the pause began do not end it.
   collect_ready_input(console);
-  std::optional<host::TimePoint> deadline;
+  std::optional<terminal::TimePoint> deadline;
   if (auto ticks = pause_ticks(seconds)) deadline = console.host.now() + tick_time(*ticks);
   // A key, a Ctrl+Break or the end of input ends it early; all stay noted.
   while (!wait_for_activity(console, deadline)) {

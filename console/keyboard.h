@@ -36,6 +36,6 @@ void pause(Console& console, std::int32_t seconds, Where where = Where::current(
 std::optional<std::uint32_t> pause_ticks(std::int32_t seconds);
 // How long `ticks` timer ticks of 65536/1193182 s last (rounded down to the
 // clock's resolution).
-host::Clock::duration tick_time(std::uint32_t ticks);
+terminal::Clock::duration tick_time(std::uint32_t ticks);
 
 }  // namespace console

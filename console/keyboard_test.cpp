@@ -19,25 +19,25 @@ using namespace std::chrono_literals;
 using testing::row_text;
 using testing::run_logic;
 
-namespace scan = host::scan;
-using host::extended;
+namespace scan = terminal::scan;
+using terminal::extended;
 using scan::function_key;
 using scan::With;
-constexpr host::KeyEvent kHome = extended(scan::kHome), kUp = extended(scan::kUp), kF1 = extended(function_key(1)),
+constexpr terminal::KeyEvent kHome = extended(scan::kHome), kUp = extended(scan::kUp), kF1 = extended(function_key(1)),
                          kIns = extended(scan::kInsert), kLeft = extended(scan::kLeft);
-constexpr host::KeyEvent kEnter{13, 28}, kBackspace{8, 14}, kEsc{27, 1}, kCtrlC{3, 46};
+constexpr terminal::KeyEvent kEnter{13, 28}, kBackspace{8, 14}, kEsc{27, 1}, kCtrlC{3, 46};
 
 // A host that keeps every frame's cursor, to see it while keys are awaited.
 class CursorRecordingHost : public host::FakeHost {
  public:
   using FakeHost::FakeHost;
-  void draw(const host::Frame& drawn) override {
+  void draw(const terminal::Frame& drawn) override {
     FakeHost::draw(drawn);
     cursors.push_back({drawn.cursor_visible, drawn.cursor_shape, drawn.cursor_row, drawn.cursor_column});
   }
   struct Cursor {
     bool visible;
-    host::CursorShape shape;
+    terminal::CursorShape shape;
     int row;
     int column;
   };
@@ -48,8 +48,8 @@ struct KeyboardTest : ::testing::Test {
   explicit KeyboardTest(bool input_terminal = true, bool output_terminal = true)
       : host(input_terminal, output_terminal), console(host, testing::kTestIdentity, {}, {}) {}
 
-  void type(std::initializer_list<host::KeyEvent> keys) {
-    for (host::KeyEvent key : keys) host.type_key(key);
+  void type(std::initializer_list<terminal::KeyEvent> keys) {
+    for (terminal::KeyEvent key : keys) host.type_key(key);
   }
   std::string row(int r) const { return row_text(console.screen, r); }
   std::chrono::nanoseconds waited() const {
@@ -127,11 +127,11 @@ TEST_F(KeyboardTest, ShowsTheCursorOnlyWhileAKeyIsAwaited) {
     if (cursor.visible) shown.push_back(cursor);
   }
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown[0].shape, host::CursorShape::Underline);
+  EXPECT_EQ(shown[0].shape, terminal::CursorShape::Underline);
   EXPECT_EQ(shown[0].column, 12);
-  EXPECT_EQ(shown[1].shape, host::CursorShape::Underline);
+  EXPECT_EQ(shown[1].shape, terminal::CursorShape::Underline);
   EXPECT_EQ(shown[1].column, 13);
-  EXPECT_EQ(shown[2].shape, host::CursorShape::HalfBlock);
+  EXPECT_EQ(shown[2].shape, terminal::CursorShape::HalfBlock);
   EXPECT_FALSE(c.screen.memory.cursor_visible);
 }
 
@@ -351,7 +351,7 @@ TEST(GivenLine, ATextThatCouldNotBeTypedIsError5) {
 
 TEST_F(KeyboardTest, PollKeyTexts) {
   struct Case {
-    host::KeyEvent key;
+    terminal::KeyEvent key;
     std::string text;
   };
   const std::vector<Case> cases = {
@@ -378,7 +378,7 @@ TEST_F(KeyboardTest, PollKeyTexts) {
       // Enter), a letter's is the letter.
       {{13, 0, true}, ""},
       {{3, 0, true}, ""},
-      {host::kCharacterWithoutCode, ""},
+      {terminal::kCharacterWithoutCode, ""},
       {{130, 0, true}, "\x82"},
   };
   for (const Case& c : cases) {
@@ -389,7 +389,7 @@ TEST_F(KeyboardTest, PollKeyTexts) {
 
 TEST_F(KeyboardTest, PollKeyNeverWaits) {
   host.type_text("a", 1s);
-  host::TimePoint before = host.now();
+  terminal::TimePoint before = host.now();
   EXPECT_EQ(poll_key(console), "");
   EXPECT_EQ(host.now(), before);
 }
@@ -398,7 +398,7 @@ TEST_F(KeyboardTest, PollKeyDropsCtrlBreakAndLooksOnceMore) {
   host.send_break();
   EXPECT_EQ(poll_key(console), "");
   // A key that came after the break is waiting behind its event.
-  console.keyboard.waiting = {host::kCtrlBreak, {'z', 44}};
+  console.keyboard.waiting = {terminal::kCtrlBreak, {'z', 44}};
   EXPECT_EQ(poll_key(console), "z");
 }
 
@@ -463,7 +463,7 @@ TEST_F(KeyboardTest, KeysAlreadyWaitingDoNotEndThePause) {
 TEST_F(KeyboardTest, PauseWithoutALimitWaitsForAKeyHoweverLong) {
   for (std::int32_t seconds : {0, -5, 131072}) {
     host.type_text("k", 240h);
-    host::TimePoint before = host.now();
+    terminal::TimePoint before = host.now();
     pause(console, seconds);
     EXPECT_EQ(host.now() - before, 240h) << seconds;
     EXPECT_EQ(poll_key(console), "k");
@@ -475,7 +475,7 @@ TEST_F(KeyboardTest, CtrlBreakEndsThePauseAndItsKeyEventStays) {
   pause(console, 1);
   EXPECT_EQ(waited(), 200ms);
   ASSERT_EQ(console.keyboard.waiting.size(), 1u);
-  EXPECT_EQ(console.keyboard.waiting.front(), (host::KeyEvent{0, 0}));
+  EXPECT_EQ(console.keyboard.waiting.front(), (terminal::KeyEvent{0, 0}));
 }
 
 TEST_F(KeyboardTest, AHangUpEndsThePauseAtOnce) {

@@ -18,7 +18,7 @@ struct ScanRange {
   std::uint8_t last;
 };
 
-namespace scan = host::scan;
+namespace scan = terminal::scan;
 using scan::function_key;
 using scan::of_character;
 using scan::With;
@@ -68,6 +68,6 @@ constexpr bool is_control_code(std::uint8_t code) { return code < 32 || code == 
 // A character typed as its picture whose code is a control key's (the note
 // ♪ for 13, the heart ♥ for 3) or that has no code at all (€): it is not
 // that key, and poll_key has no text for it.
-constexpr bool is_glyph_without_key_text(host::KeyEvent key) { return key.glyph && is_control_code(key.character); }
+constexpr bool is_glyph_without_key_text(terminal::KeyEvent key) { return key.glyph && is_control_code(key.character); }
 
 }  // namespace console

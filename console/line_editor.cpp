@@ -43,14 +43,14 @@ constexpr Actions make_character_actions() {
 // does not edit beeps (Up, Down, PgUp, PgDn, Ctrl+Home, Alt with a letter,
 // Shift with F1 and the like), F1 to F12 do nothing; the others are dropped.
 constexpr Actions make_extended_actions() {
-  namespace scan = host::scan;
+  namespace scan = terminal::scan;
   Actions actions{};
   for (int code = 0; code < 256; ++code) {
     actions[code] = is_known_extended_key(static_cast<std::uint8_t>(code)) ? EditAction::Beep : EditAction::Drop;
   }
   for (int number = 1; number <= 12; ++number) actions[scan::function_key(number)] = EditAction::Nothing;
   constexpr std::array<CodeAction, 10> kEditingKeys = {{
-      {host::kCtrlBreak.scan, EditAction::Break},
+      {terminal::kCtrlBreak.scan, EditAction::Break},
       {scan::kDelete, EditAction::Delete},
       {scan::kCtrlEnd, EditAction::EraseToEnd},
       {scan::kHome, EditAction::Home},
@@ -164,7 +164,7 @@ constexpr std::array<EditRow, 18> kEdits = {{
 
 }  // namespace
 
-EditAction edit_action(host::KeyEvent key) {
+EditAction edit_action(terminal::KeyEvent key) {
   if (key.glyph) {
     // A character typed as its picture is stored as its code is, and never
     // acts as the key of that code: ♪ is refused, not Enter; so is a

@@ -36,7 +36,7 @@ enum class EditAction {
   Drop,              // dropped without a sound
 };
 
-EditAction edit_action(host::KeyEvent key);
+EditAction edit_action(terminal::KeyEvent key);
 
 struct EditLine {
   std::string text;         // 0 to 255 bytes, never byte 0

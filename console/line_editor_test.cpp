@@ -10,7 +10,7 @@
 namespace console {
 namespace {
 
-using Keys = std::vector<host::KeyEvent>;
+using Keys = std::vector<terminal::KeyEvent>;
 
 Keys typed(std::string_view text) {
   Keys keys;
@@ -21,15 +21,15 @@ Keys operator+(Keys a, const Keys& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
-Keys operator+(Keys a, host::KeyEvent key) {
+Keys operator+(Keys a, terminal::KeyEvent key) {
   a.push_back(key);
   return a;
 }
-Keys operator+(host::KeyEvent key, const Keys& b) { return Keys{key} + b; }
-Keys operator+(host::KeyEvent a, host::KeyEvent b) { return Keys{a, b}; }
+Keys operator+(terminal::KeyEvent key, const Keys& b) { return Keys{key} + b; }
+Keys operator+(terminal::KeyEvent a, terminal::KeyEvent b) { return Keys{a, b}; }
 
-namespace scan = host::scan;
-using host::extended;
+namespace scan = terminal::scan;
+using terminal::extended;
 using scan::function_key;
 using scan::With;
 
@@ -40,12 +40,12 @@ Keys keys(std::initializer_list<std::uint8_t> scans) {
   return result;
 }
 
-constexpr host::KeyEvent ctrl(char letter) { return {static_cast<std::uint8_t>(letter - 'A' + 1), 0}; }
-constexpr host::KeyEvent kHome = extended(scan::kHome), kEnd = extended(scan::kEnd), kLeft = extended(scan::kLeft),
+constexpr terminal::KeyEvent ctrl(char letter) { return {static_cast<std::uint8_t>(letter - 'A' + 1), 0}; }
+constexpr terminal::KeyEvent kHome = extended(scan::kHome), kEnd = extended(scan::kEnd), kLeft = extended(scan::kLeft),
                          kRight = extended(scan::kRight), kIns = extended(scan::kInsert), kDel = extended(scan::kDelete),
                          kCtrlLeft = extended(scan::kCtrlLeft), kCtrlRight = extended(scan::kCtrlRight),
                          kCtrlEnd = extended(scan::kCtrlEnd);
-constexpr host::KeyEvent kBackspace{8, 14}, kTab{9, 15}, kEsc{27, 1};
+constexpr terminal::KeyEvent kBackspace{8, 14}, kTab{9, 15}, kEsc{27, 1};
 
 struct Outcome {
   std::string text;
@@ -58,7 +58,7 @@ struct Outcome {
 Outcome edit(const Keys& keys) {
   EditLine line;
   int beeps = 0;
-  for (host::KeyEvent key : keys) {
+  for (terminal::KeyEvent key : keys) {
     EditAction action = edit_action(key);
     EditResult result = action == EditAction::Store ? store_characters(line, std::string(1, char(key.character)))
                                                     : apply_edit(line, action);
@@ -116,8 +116,8 @@ TEST(LineEditor, Moving) {
       {"Right at the end stores a space", typed("ab") + kRight, {"ab ", 3, false, 0}},
       {"Right at the end in insert mode", kIns + typed("ab") + kRight, {"ab ", 3, false, 0}},
       {"Left at 0", typed("a") + kHome + kLeft, {"a", 0, false, 0}},
-      {"Ctrl+K Ctrl+N Ctrl+] Ctrl+\\", typed("abc") + ctrl('K') + ctrl('N') + host::KeyEvent{29, 0} +
-                                           host::KeyEvent{29, 0} + host::KeyEvent{28, 0},
+      {"Ctrl+K Ctrl+N Ctrl+] Ctrl+\\", typed("abc") + ctrl('K') + ctrl('N') + terminal::KeyEvent{29, 0} +
+                                           terminal::KeyEvent{29, 0} + terminal::KeyEvent{28, 0},
        {"abc", 2, false, 0}},
       {"End", typed("abc") + kHome + kEnd, {"abc", 3, false, 0}},
       {"Ctrl+Left from the end", typed("one two") + kCtrlLeft, {"one two", 4, false, 0}},
@@ -159,21 +159,21 @@ TEST(LineEditor, KeysThatOnlyBeepOrDoNothing) {
       {"F1 to F12 do nothing, silently", keys({function_key(1), function_key(10), function_key(11), function_key(12)}),
        {"", 0, false, 0}},
       {"beeping keep insert mode", kIns + extended(scan::kUp), {"", 0, true, 1}},
-      {"Ctrl+J: nothing, insert off", kIns + host::KeyEvent{10, 0}, {"", 0, false, 0}},
+      {"Ctrl+J: nothing, insert off", kIns + terminal::KeyEvent{10, 0}, {"", 0, false, 0}},
       {"Ctrl+T: nothing", kIns + ctrl('T'), {"", 0, true, 0}},
       {"other extended keys dropped: Alt+Enter, Ctrl+Up, Alt+Up, Alt+[",
        keys({scan::kEnter, scan::kCtrlUp, scan::kAltUp, scan::of_character('[')}), {"", 0, false, 0}},
       {"253, 224 and 240 dropped", typed("\xfd\xe0\xf0"), {"", 0, false, 0}},
   });
   EXPECT_EQ(edit_action({3, 46}), EditAction::Break);
-  EXPECT_EQ(edit_action(host::kCtrlBreak), EditAction::Break);
+  EXPECT_EQ(edit_action(terminal::kCtrlBreak), EditAction::Break);
   EXPECT_EQ(edit_action({13, 28}), EditAction::Enter);
 }
 
 // Characters typed as their pictures (UTF-8) are stored as their codes are
 // and never act as the keys of their codes.
 TEST(LineEditor, AGlyphIsNeverTheKeyOfItsCode) {
-  auto glyph = [](std::uint8_t code) { return host::KeyEvent{code, 0, true}; };
+  auto glyph = [](std::uint8_t code) { return terminal::KeyEvent{code, 0, true}; };
   Keys ab = typed("ab");
   expect_cases({
       {"the keys' pictures beep: heart, note, inverse bullet, circle, left arrow",
@@ -185,7 +185,7 @@ TEST(LineEditor, AGlyphIsNeverTheKeyOfItsCode) {
        ab + glyph(1) + glyph(26) + glyph(127), {"ab\x01\x1a\x7f", 5, false, 0}},
       {"letters outside ASCII are stored", glyph(130) + glyph(0xC9), {"\x82\xc9", 2, false, 0}},
       {"what a key drops, its picture drops too", glyph(224) + glyph(253), {"", 0, false, 0}},
-      {"a character without a code is refused", ab + host::kCharacterWithoutCode, {"ab", 2, false, 1}},
+      {"a character without a code is refused", ab + terminal::kCharacterWithoutCode, {"ab", 2, false, 1}},
   });
 }
 

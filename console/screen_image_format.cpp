@@ -34,7 +34,7 @@ std::optional<ScreenImageData> screen_image_data(std::string_view file) {
   return ScreenImageData{header, data, data.size() == header.length};
 }
 
-bool place_screen_image(std::string_view file, host::Cells& cells) {
+bool place_screen_image(std::string_view file, terminal::Cells& cells) {
   std::optional<ScreenImageData> image = screen_image_data(file);
   if (!image) return false;
   std::size_t offset = image->header.offset;

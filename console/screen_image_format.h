@@ -22,7 +22,7 @@ struct ScreenImageHeader {
   std::uint8_t identification = kScreenImageIdentification;
   std::uint16_t segment = kTextScreenSegment;
   std::uint16_t offset = 0;
-  std::uint16_t length = host::kCellBytes;
+  std::uint16_t length = terminal::kCellBytes;
 };
 
 // The 7 bytes of `header`.
@@ -43,6 +43,6 @@ std::optional<ScreenImageData> screen_image_data(std::string_view file);
 // at either); bytes past the 4000 of the cells are dropped; a file shorter
 // than its header says still places what it holds, and one shorter than the
 // header places nothing. True when the header and all the data were there.
-bool place_screen_image(std::string_view file, host::Cells& cells);
+bool place_screen_image(std::string_view file, terminal::Cells& cells);
 
 }  // namespace console

@@ -27,7 +27,7 @@ void append_hex4(std::string& out, std::uint16_t value) {
 void closing_prompt(Console& console) {
   write_console_text(console, kLineEnd);
   write_console_text(console, kClosingPrompt);
-  host::TimePoint settle_until = console.host.now() + kPromptSettle;
+  terminal::TimePoint settle_until = console.host.now() + kPromptSettle;
   while (console.host.now() < settle_until && !console.keyboard.exhausted) {
     wait_for_activity(console, settle_until);
   }

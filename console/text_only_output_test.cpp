@@ -13,11 +13,11 @@ namespace console {
 namespace {
 
 using namespace std::chrono_literals;
-namespace scan = host::scan;
-using host::extended;
+namespace scan = terminal::scan;
+using terminal::extended;
 
-constexpr host::KeyEvent kEnter{13, 28}, kBackspace{8, 14}, kEsc{27, 1}, kCtrlC{3, 46};
-constexpr host::KeyEvent kHome = extended(scan::kHome), kLeft = extended(scan::kLeft), kUp = extended(scan::kUp),
+constexpr terminal::KeyEvent kEnter{13, 28}, kBackspace{8, 14}, kEsc{27, 1}, kCtrlC{3, 46};
+constexpr terminal::KeyEvent kHome = extended(scan::kHome), kLeft = extended(scan::kLeft), kUp = extended(scan::kUp),
                          kDel = extended(scan::kDelete), kIns = extended(scan::kInsert);
 
 struct TextOnly : ::testing::Test {
@@ -43,12 +43,12 @@ TEST_F(TextOnly, PrintedTextIsTextLines) {
 
 struct EchoCase {
   const char* what;
-  std::vector<host::KeyEvent> keys;  // typed one by one, Enter last
+  std::vector<terminal::KeyEvent> keys;  // typed one by one, Enter last
   std::string returned;
   std::string echoed;  // after the prompt "? "
 };
 
-host::KeyEvent key(char c) { return host::KeyEvent{static_cast<std::uint8_t>(c), 0}; }
+terminal::KeyEvent key(char c) { return terminal::KeyEvent{static_cast<std::uint8_t>(c), 0}; }
 
 TEST_F(TextOnly, EveryKeyIsEchoedAsTyped) {
   const EchoCase kCases[] = {
@@ -66,7 +66,7 @@ TEST_F(TextOnly, EveryKeyIsEchoedAsTyped) {
     fake.text_only_terminal = true;
     Console console(fake, testing::kTestIdentity, {}, {});
     auto delay = 0ms;
-    for (host::KeyEvent k : c.keys) fake.type_key(k, delay += 10ms);
+    for (terminal::KeyEvent k : c.keys) fake.type_key(k, delay += 10ms);
     EXPECT_EQ(read_line(console, "? "), c.returned);
     EXPECT_EQ(fake.plain_output, "? " + c.echoed);
   }

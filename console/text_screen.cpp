@@ -8,7 +8,7 @@ namespace console {
 namespace {
 
 void set_cell(TextScreen& screen, int row, int column, std::uint8_t character) {
-  int index = host::Frame::index(row, column);
+  int index = terminal::Frame::index(row, column);
   screen.memory.cells[index] = character;
   screen.memory.cells[index + 1] = screen.attribute;
 }
@@ -110,7 +110,7 @@ void new_line(TextScreen& screen) {
   }
 }
 
-void scroll_window(TextScreen& screen) { host::scroll_print_window(screen.memory.cells, 1, screen.attribute); }
+void scroll_window(TextScreen& screen) { terminal::scroll_print_window(screen.memory.cells, 1, screen.attribute); }
 
 void blank_rows(TextScreen& screen, int first, int last) {
   for (int row = first; row <= last; ++row) {

@@ -11,13 +11,13 @@
 
 namespace console {
 
-constexpr int kScreenRows = host::kRows;
-constexpr int kScreenColumns = host::kColumns;
-constexpr int kWindowBottom = host::kPrintWindowRows;  // the print window is rows 1 to 24
+constexpr int kScreenRows = terminal::kRows;
+constexpr int kScreenColumns = terminal::kColumns;
+constexpr int kWindowBottom = terminal::kPrintWindowRows;  // the print window is rows 1 to 24
 constexpr int kWrapPending = 81;   // cursor column after a character went into column 80
 
 struct TextScreen {
-  host::Frame memory;  // cells, plus the cursor as the terminal is to show it
+  terminal::Frame memory;  // cells, plus the cursor as the terminal is to show it
   int row = 1;         // 1..25
   int column = 1;      // 1..81
   int foreground = 7;  // 0..31; 16 and up blink

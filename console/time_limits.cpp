@@ -16,8 +16,8 @@ namespace {
 // clock (a drop file may tell 2^31 minutes).
 constexpr auto kLongestLimit = std::chrono::hours(24 * 366);
 
-host::Clock::duration at_most_longest(host::Clock::duration limit) {
-  return std::min<host::Clock::duration>(limit, kLongestLimit);
+terminal::Clock::duration at_most_longest(terminal::Clock::duration limit) {
+  return std::min<terminal::Clock::duration>(limit, kLongestLimit);
 }
 
 // Digits with at most one decimal point among or after them; no sign, no
@@ -57,15 +57,15 @@ IdleSettingReading read_idle_setting(const std::vector<std::string>& environment
   }
   if (*minutes == 0) return reading;
   std::chrono::duration<double> seconds(std::min(*minutes * 60, std::chrono::duration<double>(kLongestLimit).count()));
-  reading.limit = std::chrono::duration_cast<host::Clock::duration>(seconds);
+  reading.limit = std::chrono::duration_cast<terminal::Clock::duration>(seconds);
   return reading;
 }
 
-void start_time_limits(Console& console, std::optional<host::Clock::duration> idle,
+void start_time_limits(Console& console, std::optional<terminal::Clock::duration> idle,
                        std::optional<std::chrono::seconds> time_left, std::string_view idle_message,
                        std::string_view time_up_message) {
   TimeLimits& limits = console.limits;
-  host::TimePoint now = console.host.now();
+  terminal::TimePoint now = console.host.now();
   limits.idle = idle;
   if (limits.idle) limits.idle = at_most_longest(*limits.idle);
   limits.last_key = now;
@@ -75,12 +75,12 @@ void start_time_limits(Console& console, std::optional<host::Clock::duration> id
   limits.time_up_message = time_up_message;
 }
 
-std::optional<host::TimePoint> limited_deadline(const Console& console, std::optional<host::TimePoint> deadline) {
+std::optional<terminal::TimePoint> limited_deadline(const Console& console, std::optional<terminal::TimePoint> deadline) {
   const TimeLimits& limits = console.limits;
-  auto earlier = [](std::optional<host::TimePoint> a, std::optional<host::TimePoint> b) {
+  auto earlier = [](std::optional<terminal::TimePoint> a, std::optional<terminal::TimePoint> b) {
     if (!a) return b;
     if (!b) return a;
-    return std::optional<host::TimePoint>(std::min(*a, *b));
+    return std::optional<terminal::TimePoint>(std::min(*a, *b));
   };
   if (limits.idle) deadline = earlier(deadline, limits.last_key + *limits.idle);
   return earlier(deadline, limits.time_up);
@@ -90,7 +90,7 @@ void note_key_press(Console& console) { console.limits.last_key = console.host.n
 
 void end_when_time_is_up(Console& console) {
   const TimeLimits& limits = console.limits;
-  host::TimePoint now = console.host.now();
+  terminal::TimePoint now = console.host.now();
   if (limits.time_up && now >= *limits.time_up) end_on_time_used_up(console);
   if (limits.idle && now >= limits.last_key + *limits.idle) end_on_idle(console);
 }

@@ -22,7 +22,7 @@ constexpr std::string_view kIdleSetting = "VOR_IDLE_MINUTES";
 constexpr auto kDefaultIdleLimit = std::chrono::minutes(10);
 
 struct IdleSettingReading {
-  std::optional<host::Clock::duration> limit;  // none: off
+  std::optional<terminal::Clock::duration> limit;  // none: off
   std::string error;                           // the setting's value is not a count of minutes
 };
 
@@ -30,9 +30,9 @@ struct IdleSettingReading {
 IdleSettingReading read_idle_setting(const std::vector<std::string>& environment);
 
 struct TimeLimits {
-  std::optional<host::Clock::duration> idle;  // none: no idle limit
-  host::TimePoint last_key{};                 // when the idle time began
-  std::optional<host::TimePoint> time_up;     // none: no time left told
+  std::optional<terminal::Clock::duration> idle;  // none: no idle limit
+  terminal::TimePoint last_key{};                 // when the idle time began
+  std::optional<terminal::TimePoint> time_up;     // none: no time left told
   // Shown as the run ends on a limit, in the run's language.
   std::string_view idle_message;
   std::string_view time_up_message;
@@ -40,12 +40,12 @@ struct TimeLimits {
 
 // From now on the limits hold: idle counts from now, and the time left
 // (none: not told) is up at now + time_left.
-void start_time_limits(Console& console, std::optional<host::Clock::duration> idle,
+void start_time_limits(Console& console, std::optional<terminal::Clock::duration> idle,
                        std::optional<std::chrono::seconds> time_left, std::string_view idle_message,
                        std::string_view time_up_message);
 
 // The earlier of `deadline` (none: no limit) and the limits' own.
-std::optional<host::TimePoint> limited_deadline(const Console& console, std::optional<host::TimePoint> deadline);
+std::optional<terminal::TimePoint> limited_deadline(const Console& console, std::optional<terminal::TimePoint> deadline);
 
 // A key came (Ctrl+Break too): the idle time starts again.
 void note_key_press(Console& console);

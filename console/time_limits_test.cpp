@@ -24,7 +24,7 @@ using Kind = ProgramEnding::Kind;
 TEST(IdleSetting, TheValuesItTakes) {
   struct Case {
     const char* value;  // nullptr: not set
-    std::optional<host::Clock::duration> limit;
+    std::optional<terminal::Clock::duration> limit;
   };
   const std::vector<Case> taken = {
       {nullptr, 10min}, {"", 10min},   {"0", std::nullopt}, {"0.0", std::nullopt}, {"3", 3min},
@@ -51,11 +51,11 @@ TEST(IdleSetting, TheValuesItTakes) {
 
 struct LimitCase {
   const char* what;
-  std::optional<host::Clock::duration> idle;
+  std::optional<terminal::Clock::duration> idle;
   std::optional<std::chrono::seconds> time_left;
-  std::vector<host::Clock::duration> keys;  // when a key comes, from the start
+  std::vector<terminal::Clock::duration> keys;  // when a key comes, from the start
   Kind ending;
-  host::Clock::duration ended_at;
+  terminal::Clock::duration ended_at;
 };
 
 TEST(TimeLimits, WhenTheyEndTheRun) {
@@ -71,8 +71,8 @@ TEST(TimeLimits, WhenTheyEndTheRun) {
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
     host::FakeHost host;
-    for (host::Clock::duration at : c.keys) host.type_text("k", at);
-    host::TimePoint start = host.now();
+    for (terminal::Clock::duration at : c.keys) host.type_text("k", at);
+    terminal::TimePoint start = host.now();
     auto result = run_logic(host, [&](Console& console) {
       start_time_limits(console, c.idle, c.time_left, "idle", "time up");
       while (wait_for_key(console)) {  // a program that only waits, to the end of input

@@ -220,7 +220,7 @@ TEST_F(EntryForm, AKeyEndsTheFinalPauseAtOnce) {
   for (const char* typed : {"game.zip\rfun\rjohn\r", "\r"}) {
     host = host::FakeHost();
     host.type_text(typed);
-    host.type_key(host::KeyEvent{'x', 45}, 300ms);
+    host.type_key(terminal::KeyEvent{'x', 45}, 300ms);
     RunResult result = run(kEnglish);
     EXPECT_EQ(result.ending.kind, console::ProgramEnding::Kind::Normal) << typed;
     EXPECT_EQ(host.now().time_since_epoch(), 300ms) << typed;

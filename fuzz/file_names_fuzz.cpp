@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!(c >= 'a' && c <= 'z'), "a name is upper-cased");
   }
   require(!has_dot_step(name), "a name holds no . or .. step");
-  require(host::equal_ignoring_case(normalised.spelling, name), "the spelling is the name in its own case");
+  require(terminal::equal_ignoring_case(normalised.spelling, name), "the spelling is the name in its own case");
 
   // The wildcard test looks at the last component as written, before "."
   // and ".." steps are taken ("A*\." passes it and leaves "C:\A*"); such a

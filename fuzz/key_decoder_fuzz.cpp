@@ -17,9 +17,9 @@ using fuzzing::require;
 
 namespace {
 
-using host::KeyDecoder;
-using host::KeyEvent;
-using host::TimePoint;
+using terminal::KeyDecoder;
+using terminal::KeyEvent;
+using terminal::TimePoint;
 
 struct Piece {
   std::string bytes;
@@ -47,7 +47,7 @@ void drain(KeyDecoder& decoder, TimePoint now, std::vector<KeyEvent>& keys) {
 
 // A decoder for the options, emptied: making one builds the key table,
 // which would cost more than decoding the input.
-KeyDecoder& fresh_decoder(host::DecoderOptions options) {
+KeyDecoder& fresh_decoder(terminal::DecoderOptions options) {
   static KeyDecoder decoders[] = {KeyDecoder({false}), KeyDecoder({true})};
   KeyDecoder& decoder = decoders[options.delete_127 ? 1 : 0];
   decoder.clear();
@@ -55,7 +55,7 @@ KeyDecoder& fresh_decoder(host::DecoderOptions options) {
 }
 
 // Feeds the pieces, with their gaps when `paced`, taking keys after each.
-std::vector<KeyEvent> decode(const std::vector<Piece>& pieces, host::DecoderOptions options, bool paced) {
+std::vector<KeyEvent> decode(const std::vector<Piece>& pieces, terminal::DecoderOptions options, bool paced) {
   KeyDecoder& decoder = fresh_decoder(options);
   TimePoint now{};
   std::vector<KeyEvent> keys;
@@ -74,7 +74,7 @@ std::vector<KeyEvent> decode(const std::vector<Piece>& pieces, host::DecoderOpti
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  host::DecoderOptions options{(data[0] & 2) != 0};  // bit 1: byte 127 is Del
+  terminal::DecoderOptions options{(data[0] & 2) != 0};  // bit 1: byte 127 is Del
   std::vector<Piece> pieces = pieces_of(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   std::string all;
   for (const Piece& piece : pieces) all += piece.bytes;

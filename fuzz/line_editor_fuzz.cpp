@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t prompt_length = std::min<std::size_t>(data[2] % 16, size - 3);
   std::string prompt(reinterpret_cast<const char*>(data) + 3, prompt_length);
   // Then the keys, character code and scan code each.
-  for (std::size_t i = 3 + prompt_length; i + 1 < size; i += 2) run.host.type_key(host::KeyEvent{data[i], data[i + 1]});
+  for (std::size_t i = 3 + prompt_length; i + 1 < size; i += 2) run.host.type_key(terminal::KeyEvent{data[i], data[i + 1]});
   run.host.end_input();
 
   console::locate(console, row, column);

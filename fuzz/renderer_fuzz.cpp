@@ -33,12 +33,12 @@ class Bytes {
   std::size_t at_ = 0;
 };
 
-void set_cell(host::Frame& frame, int cell, std::uint8_t character, std::uint8_t attribute) {
+void set_cell(terminal::Frame& frame, int cell, std::uint8_t character, std::uint8_t attribute) {
   frame.cells[static_cast<std::size_t>(2 * cell)] = character;
   frame.cells[static_cast<std::size_t>(2 * cell + 1)] = attribute;
 }
 
-void check(const std::string& output, host::Encoding encoding, const char* promise) {
+void check(const std::string& output, terminal::Encoding encoding, const char* promise) {
   require(check_terminal_output(output, encoding, e2e::BellRule::Refused).clean, promise);
 }
 
@@ -46,13 +46,13 @@ void check(const std::string& output, host::Encoding encoding, const char* promi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Bytes input(data, size);
-  host::TerminalProfile profile;
+  terminal::TerminalProfile profile;
   std::uint8_t options = input.next();
   std::uint8_t capabilities = input.next();
-  profile.encoding = (options & 1) != 0 ? host::Encoding::Cp437 : host::Encoding::Utf8;
+  profile.encoding = (options & 1) != 0 ? terminal::Encoding::Cp437 : terminal::Encoding::Utf8;
   profile.ansi_bbs = (options & 2) != 0;
   // Any mix of what terminals may lack or have.
-  using host::Capability;
+  using terminal::Capability;
   profile.capabilities.set(Capability::BackgroundErase, (capabilities & 1) == 0);
   profile.capabilities.set(Capability::EraseCharacters, (capabilities & 2) == 0);
   profile.capabilities.set(Capability::Repeat, (capabilities & 4) != 0);
@@ -62,9 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   profile.capabilities.set(Capability::AutowrapSwitch, (capabilities & 64) == 0);
   profile.capabilities.set(Capability::CursorShapes, (capabilities & 128) == 0);
 
-  host::Renderer renderer(profile);
+  terminal::Renderer renderer(profile);
   std::string output = renderer.start();
-  host::Frame frame;
+  terminal::Frame frame;
   while (input.more()) {
     switch (input.next() % 8) {
       case 0:
@@ -78,13 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       }
       case 2:
-        host::scroll_print_window(frame.cells, 1 + input.next() % 24, input.next());
+        terminal::scroll_print_window(frame.cells, 1 + input.next() % 24, input.next());
         break;
       case 3:
         frame.cursor_row = 1 + input.next() % 25;
         frame.cursor_column = 1 + input.next() % 80;
         frame.cursor_visible = (input.next() & 1) != 0;
-        frame.cursor_shape = (input.next() & 1) != 0 ? host::CursorShape::HalfBlock : host::CursorShape::Underline;
+        frame.cursor_shape = (input.next() & 1) != 0 ? terminal::CursorShape::HalfBlock : terminal::CursorShape::Underline;
         break;
       case 4: {
         // A run of cells, as a printed text leaves them.

@@ -18,7 +18,7 @@ namespace {
 
 // The bytes typed when `data` comes in reads of `read_length` bytes.
 std::string typed_in_reads(std::string_view data, bool full_screen, std::size_t read_length) {
-  host::TelnetStream stream(full_screen);
+  terminal::TelnetStream stream(full_screen);
   stream.start();
   std::string typed;
   std::string replies;
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "no byte of a subnegotiation is typed, and what follows it is typed as without it");
 
   // Whatever goes out has every IAC doubled: undoubling gives the bytes back.
-  host::TelnetStream stream(full_screen);
+  terminal::TelnetStream stream(full_screen);
   std::string out;
   stream.send(bytes, out);
   std::string undone;

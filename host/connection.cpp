@@ -156,9 +156,9 @@ void Connection::write_to_caller_or_drop(std::string_view bytes) {
 
 void Connection::before_wait() { mode_.reassert(); }
 
-std::optional<TimePoint> Connection::next_mode_check() const { return mode_watch_.next(); }
+std::optional<terminal::TimePoint> Connection::next_mode_check() const { return mode_watch_.next(); }
 
-void Connection::check_mode_if_due(TimePoint now) {
+void Connection::check_mode_if_due(terminal::TimePoint now) {
   if (mode_watch_.due(now)) mode_.reassert();
 }
 
@@ -180,7 +180,7 @@ void Connection::discard_typeahead() {
 
 void Connection::restore() { mode_.restore(); }
 
-std::optional<TerminalSize> Connection::window_size() const {
+std::optional<terminal::TerminalSize> Connection::window_size() const {
   return telnet_ ? telnet_->window_size() : std::nullopt;
 }
 

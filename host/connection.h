@@ -66,15 +66,15 @@ class Connection {
   // During a wait, while a telnet server may still be switching the
   // terminal (host/mode_watch.h): when to wake up to look, and the look,
   // made when it is due.
-  std::optional<TimePoint> next_mode_check() const;
-  void check_mode_if_due(TimePoint now);
+  std::optional<terminal::TimePoint> next_mode_check() const;
+  void check_mode_if_due(terminal::TimePoint now);
   // Throws away bytes typed ahead and not yet read.
   void discard_typeahead();
   // Gives the terminal back as found. Idempotent.
   void restore();
 
   // The caller's window size, when a telnet client has reported it.
-  std::optional<TerminalSize> window_size() const;
+  std::optional<terminal::TerminalSize> window_size() const;
 
  private:
   void write_all(std::string_view bytes);
@@ -83,7 +83,7 @@ class Connection {
   ConnectionSetup setup_;
   TerminalMode mode_;
   ModeWatch mode_watch_;  // only where raw mode was set
-  std::optional<TelnetStream> telnet_;
+  std::optional<terminal::TelnetStream> telnet_;
   // Bytes that were already in the terminal's queue when raw mode began:
   // the terminal's CR-to-NL translation turned each Enter among them into LF.
   std::size_t typed_before_raw_ = 0;

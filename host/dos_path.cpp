@@ -23,7 +23,7 @@ std::optional<std::string> first_match(const std::string& directory, std::string
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     // std::string orders by unsigned byte value, which is the order wanted.
-    if (equal_ignoring_case(name, component) && (!best || name < *best)) best = std::string(name);
+    if (terminal::equal_ignoring_case(name, component) && (!best || name < *best)) best = std::string(name);
   }
   closedir(listing);
   return best;

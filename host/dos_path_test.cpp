@@ -44,10 +44,10 @@ TEST(DosPath, EveryDriveIsTheRoot) {
 }
 
 TEST(DosPath, CaseIsIgnoredForAToZOnly) {
-  EXPECT_TRUE(equal_ignoring_case("FileReq.bbs", "FILEREQ.BBS"));
-  EXPECT_FALSE(equal_ignoring_case("\xE9", "\xC9"));
-  EXPECT_FALSE(equal_ignoring_case("[", "{"));  // 0x5B and 0x7B differ by the case bit but are no letters
-  EXPECT_FALSE(equal_ignoring_case("AB", "ABC"));
+  EXPECT_TRUE(terminal::equal_ignoring_case("FileReq.bbs", "FILEREQ.BBS"));
+  EXPECT_FALSE(terminal::equal_ignoring_case("\xE9", "\xC9"));
+  EXPECT_FALSE(terminal::equal_ignoring_case("[", "{"));  // 0x5B and 0x7B differ by the case bit but are no letters
+  EXPECT_FALSE(terminal::equal_ignoring_case("AB", "ABC"));
 }
 
 }  // namespace

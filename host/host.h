@@ -24,7 +24,7 @@ enum class InputKind {
 
 struct InputEvent {
   InputKind kind = InputKind::Timeout;
-  KeyEvent key{};
+  terminal::KeyEvent key{};
   int signal_number = 0;
 };
 
@@ -45,7 +45,7 @@ class Host {
   virtual void keep_to_text() {}
 
   // Full-screen mode: bring the terminal to show this frame (collected).
-  virtual void draw(const Frame& frame) = 0;
+  virtual void draw(const terminal::Frame& frame) = 0;
   // Plain mode: bytes for standard output, unchanged (collected).
   virtual void write_plain(std::string_view bytes) = 0;
   // Text-only mode: cell bytes as their glyphs in the terminal's encoding,
@@ -59,11 +59,11 @@ class Host {
 
   // Waits for the next input event until the deadline (none: no limit).
   // Collected output is flushed first. Never spins the processor.
-  virtual InputEvent wait_input(std::optional<TimePoint> deadline) = 0;
+  virtual InputEvent wait_input(std::optional<terminal::TimePoint> deadline) = 0;
   // Throws away keys typed ahead that have not been taken yet.
   virtual void discard_typeahead() = 0;
 
-  virtual TimePoint now() const = 0;
+  virtual terminal::TimePoint now() const = 0;
 
   // The files the programs read and append to.
   virtual FileSystem& files() = 0;

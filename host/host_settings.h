@@ -43,7 +43,7 @@ struct TcpAddress {
 struct HostSettings {
   ConnectionChoice connection = ConnectionChoice::Auto;
   TelnetChoice telnet = TelnetChoice::Auto;
-  std::optional<Encoding> charset;  // none: by the locale and TERM
+  std::optional<terminal::Encoding> charset;  // none: by the locale and TERM
   std::optional<Key127> key127;     // none: by TERM
   // VOR_TERM_EXTRAS as given: words for the ANSI-BBS names, unknown ones
   // ignored (terminal/terminal_profile.h).

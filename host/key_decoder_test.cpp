@@ -7,36 +7,39 @@
 
 #include <vector>
 
-namespace host {
-
-// Failures show key events as character/scan.
+// Failures show key events as character/scan (found by argument-dependent
+// lookup, so it lives with KeyEvent).
+namespace terminal {
 void PrintTo(const KeyEvent& key, std::ostream* out) {
   *out << int(key.character) << "/" << int(key.scan) << (key.glyph ? " (glyph)" : "");
 }
+}  // namespace terminal
+
+namespace host {
 
 namespace {
 
 using namespace std::chrono_literals;
-using Events = std::vector<KeyEvent>;
+using Events = std::vector<terminal::KeyEvent>;
 
-constexpr TimePoint kStart{};
+constexpr terminal::TimePoint kStart{};
 
-using namespace scan;
+using namespace terminal::scan;
 // Extended keys by their scan codes.
 template <typename... Scans>
 Events keys(Scans... scans) {
-  return Events{extended(scans)...};
+  return Events{terminal::extended(scans)...};
 }
 std::uint8_t f(int number, With with = With::Nothing) { return function_key(number, with); }
 // Alt with a letter or a punctuation key: that key's own scan code.
 std::uint8_t alt(char key) { return of_character(key); }
-KeyEvent chr(std::uint8_t character, std::uint8_t scan = 0) { return KeyEvent{character, scan}; }
+terminal::KeyEvent chr(std::uint8_t character, std::uint8_t scan = 0) { return terminal::KeyEvent{character, scan}; }
 // A character typed as its picture, in UTF-8.
-KeyEvent glyph(std::uint8_t character) { return KeyEvent{character, 0, true}; }
+terminal::KeyEvent glyph(std::uint8_t character) { return terminal::KeyEvent{character, 0, true}; }
 
 // Everything the decoder gives for `bytes` once any escape wait has passed.
-Events decode(std::string_view bytes, DecoderOptions options = {}) {
-  KeyDecoder decoder(options);
+Events decode(std::string_view bytes, terminal::DecoderOptions options = {}) {
+  terminal::KeyDecoder decoder(options);
   decoder.feed(bytes, kStart);
   Events events;
   while (auto event = decoder.next(kStart + 1s)) events.push_back(*event);
@@ -49,7 +52,7 @@ struct Case {
   Events expected;
 };
 
-void expect_cases(const std::vector<Case>& cases, DecoderOptions options = {}) {
+void expect_cases(const std::vector<Case>& cases, terminal::DecoderOptions options = {}) {
   for (const Case& c : cases) EXPECT_EQ(decode(c.bytes, options), c.expected) << c.what;
 }
 
@@ -121,11 +124,11 @@ TEST(KeyDecoder, Rxvt) {
 }
 
 TEST(KeyDecoder, AnsiBbsClients) {
-  DecoderOptions bbs{.delete_127 = true};
+  terminal::DecoderOptions bbs{.delete_127 = true};
   expect_cases({
                    {"Home End Ins", "\x1b[H\x1b[K\x1b[@", keys(kHome, kEnd, kInsert)},
                    {"PgUp PgDn", "\x1b[V\x1b[U", keys(kPageUp, kPageDown)},
-                   {"Backspace is 8, Del is 127", "\x08\x7f", {chr(8, 14), extended(kDelete)}},
+                   {"Backspace is 8, Del is 127", "\x08\x7f", {chr(8, 14), terminal::extended(kDelete)}},
                    {"function key with modifier", "\x1b[17;5~", keys(f(6, With::Ctrl))},
                    {"Alt+Del", "\x1b\x7f", keys(kAltDelete)},
                },
@@ -139,7 +142,7 @@ TEST(KeyDecoder, ControlsAndCharacterKeys) {
       {"LF is Ctrl+J", "\n", {chr(10, 36)}},
       {"Tab Esc-less controls", "\t\x01\x03\x1a", {chr(9, 15), chr(1, 30), chr(3, 46), chr(26, 44)}},
       {"Ctrl+2 Ctrl+\\ Ctrl+] Ctrl+6 Ctrl+-", std::string_view("\0\x1c\x1d\x1e\x1f", 5),
-       {extended(kCtrl2), chr(28, 43), chr(29, 27), chr(30, 7), chr(31, 12)}},
+       {terminal::extended(kCtrl2), chr(28, 43), chr(29, 27), chr(30, 7), chr(31, 12)}},
       {"letters digits space", "aQ1 0=", {chr('a', 30), chr('Q', 16), chr('1', 2), chr(' ', 57), chr('0', 11), chr('=', 13)}},
       {"punctuation", "[;,/~", {chr('[', 26), chr(';', 39), chr(',', 51), chr('/', 53), chr('~', 41)}},
   });
@@ -154,12 +157,12 @@ TEST(KeyDecoder, AltWithACharacter) {
        keys(kAlt1, alt_of_digit_row(of_character('0')), alt_of_digit_row(of_character('-')), kAltEquals)},
       {"Alt+Enter Alt+Tab Alt+Backspace", "\x1b\r\x1b\t\x1b\x7f", keys(kEnter, kAltTab, kBackspace)},
       {"Alt+Space stays a space", "\x1b ", {chr(' ', 57)}},
-      {"Alt+Esc", "\x1b\x1bx", {extended(kEscape), chr('x', 45)}},
+      {"Alt+Esc", "\x1b\x1bx", {terminal::extended(kEscape), chr('x', 45)}},
   });
 }
 
 TEST(KeyDecoder, LoneEscapeWaitsForItsNextByte) {
-  KeyDecoder decoder({});
+  terminal::KeyDecoder decoder({});
   decoder.feed("\x1b", kStart);
   EXPECT_EQ(decoder.pending_deadline(), kStart + 100ms);
   EXPECT_EQ(decoder.next(kStart + 99ms), std::nullopt);
@@ -171,7 +174,7 @@ TEST(KeyDecoder, LoneEscapeWaitsForItsNextByte) {
   decoder.feed("[", kStart + 60ms);
   EXPECT_EQ(decoder.pending_deadline(), kStart + 160ms);  // counted from the last byte
   decoder.feed("A", kStart + 120ms);
-  EXPECT_EQ(decoder.next(kStart + 120ms), extended(kUp));
+  EXPECT_EQ(decoder.next(kStart + 120ms), terminal::extended(kUp));
   EXPECT_EQ(decoder.next(kStart + 1s), std::nullopt);
 
   // A byte after the wait: Esc first, then the byte on its own.
@@ -187,14 +190,14 @@ TEST(KeyDecoder, LoneEscapeWaitsForItsNextByte) {
 }
 
 TEST(KeyDecoder, SequencesSplitAcrossFeedsArePutTogether) {
-  KeyDecoder decoder({});
+  terminal::KeyDecoder decoder({});
   decoder.feed("ab\x1b[1", kStart);
   EXPECT_EQ(decoder.next(kStart), chr('a', 30));
   EXPECT_EQ(decoder.next(kStart), chr('b', 48));
   EXPECT_EQ(decoder.next(kStart), std::nullopt);
   decoder.feed(";5", kStart + 10ms);
   decoder.feed("Dc", kStart + 20ms);
-  EXPECT_EQ(decoder.next(kStart + 20ms), extended(kCtrlLeft));
+  EXPECT_EQ(decoder.next(kStart + 20ms), terminal::extended(kCtrlLeft));
   EXPECT_EQ(decoder.next(kStart + 20ms), chr('c', 46));
 
   decoder.feed("\xc3", kStart);
@@ -238,7 +241,7 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
       {"over-long, memory bounded", overlong, {chr('b', 48)}},
       // A byte that cannot belong to a sequence breaks it off and counts.
       {"broken by a control byte", "\x1b[12\ra", {chr(13, 28), chr('a', 30)}},
-      {"introducer broken off", "\x1b[\r", {extended(alt('[')), chr(13, 28)}},
+      {"introducer broken off", "\x1b[\r", {terminal::extended(alt('[')), chr(13, 28)}},
   });
 }
 
@@ -263,12 +266,12 @@ TEST(KeyDecoder, TypedTextInEitherEncoding) {
       {"heart, note, inverse bullet, circle, left arrow, house", "\xe2\x99\xa5\xe2\x99\xaa\xe2\x97\x98\xe2\x97\x8b\xe2\x86\x90\xe2\x8c\x82",
        {glyph(3), glyph(13), glyph(8), glyph(9), glyph(27), glyph(127)}},
       // A character CP437 lacks is one event, never its bytes as codes.
-      {"euro and o double acute", "\xe2\x82\xac\xc5\x91" "a", {kCharacterWithoutCode, kCharacterWithoutCode, chr('a', 30)}},
+      {"euro and o double acute", "\xe2\x82\xac\xc5\x91" "a", {terminal::kCharacterWithoutCode, terminal::kCharacterWithoutCode, chr('a', 30)}},
   });
 }
 
 TEST(KeyDecoder, RedirectedBytesAreCharacterCodesButNul) {
-  KeyDecoder decoder({});
+  terminal::KeyDecoder decoder({});
   decoder.feed_characters(std::string_view("\x1b[A\0\r\n\x7f", 7));
   Events events;
   while (auto event = decoder.next(kStart)) events.push_back(*event);
@@ -276,7 +279,7 @@ TEST(KeyDecoder, RedirectedBytesAreCharacterCodesButNul) {
 }
 
 TEST(KeyDecoder, ClearForgetsPartialAndReadyKeys) {
-  KeyDecoder decoder({});
+  terminal::KeyDecoder decoder({});
   decoder.feed("ab\x1b[", kStart);
   decoder.clear();
   EXPECT_EQ(decoder.pending_deadline(), std::nullopt);
@@ -284,7 +287,7 @@ TEST(KeyDecoder, ClearForgetsPartialAndReadyKeys) {
 }
 
 TEST(KeyTable, NoSequenceIsTheBeginningOfAnother) {
-  auto sequences = terminal_key_sequences();
+  auto sequences = terminal::terminal_key_sequences();
   for (const auto& a : sequences) {
     for (const auto& b : sequences) {
       if (&a == &b) continue;
@@ -297,16 +300,16 @@ TEST(KeyTable, NoSequenceIsTheBeginningOfAnother) {
 
 // The key capabilities of a terminal, as terminfo gives them, to the options
 // its decoder gets.
-DecoderOptions with_capabilities(const std::vector<std::pair<std::string, std::string>>& capabilities) {
-  DecoderOptions options;
-  options.terminal_keys = capability_key_sequences(capabilities);
+terminal::DecoderOptions with_capabilities(const std::vector<std::pair<std::string, std::string>>& capabilities) {
+  terminal::DecoderOptions options;
+  options.terminal_keys = terminal::capability_key_sequences(capabilities);
   return options;
 }
 
 // A made-up terminal with sequences the table does not know, a few it knows
 // already and a few that cannot be taken.
 TEST(KeyDecoder, TheTerminalsOwnKeysFromItsTerminfoEntry) {
-  DecoderOptions options = with_capabilities({
+  terminal::DecoderOptions options = with_capabilities({
       {"kcuu1", "\x1b" "A"},            // VT52 style: otherwise Alt+A
       {"kf1", "\x1b[224z"},             // Sun style
       {"khome", "\x1b[214z"},
@@ -326,10 +329,10 @@ TEST(KeyDecoder, TheTerminalsOwnKeysFromItsTerminfoEntry) {
       {"a sequence that would shadow others", "\x1b[11~", keys(f(1))},
       {"a single control byte", "\x08", Events{chr(8, kBackspace)}},
       {"the table's meaning", "\x1b[1;5P", keys(f(1, With::Ctrl))},
-      {"a capability with no PC key", "\x1b" "B", Events{extended(alt('b'))}},
+      {"a capability with no PC key", "\x1b" "B", Events{terminal::extended(alt('b'))}},
   }, options);
   // Without the entry, the same bytes are what the table makes of them.
-  expect_cases({{"an ESC and a letter, no entry", "\x1b" "A", Events{extended(alt('a'))}},
+  expect_cases({{"an ESC and a letter, no entry", "\x1b" "A", Events{terminal::extended(alt('a'))}},
                 {"an unknown CSI form, no entry", "\x1b[224z", Events{}}});
 }
 
@@ -345,11 +348,11 @@ TEST(KeyDecoder, TerminfoEntriesOfOtherFamilies) {
       {"vt52", "\x1b" "A\x1b" "B\x1bP", keys(kUp, kDown, f(1))},
       {"sun", "\x1b[224z\x1b[214z\x1b[220z", keys(f(1), kHome, kEnd)},
       {"hpterm", "\x1bh\x1bp\x1bP", keys(kHome, f(1), kDelete)},
-      {"xterm-256color", "\x1bOM\x1b[1;2D", Events{chr(13, kEnter), extended(kLeft)}},
+      {"xterm-256color", "\x1bOM\x1b[1;2D", Events{chr(13, kEnter), terminal::extended(kLeft)}},
   };
   for (const Entry& e : kEntries) {
     SCOPED_TRACE(e.term);
-    DecoderOptions options = with_capabilities(read_terminfo(e.term, key_capability_names()).value_or(TerminfoFacts{}).strings);
+    terminal::DecoderOptions options = with_capabilities(read_terminfo(e.term, terminal::key_capability_names()).value_or(terminal::TerminfoFacts{}).strings);
     EXPECT_EQ(decode(e.bytes, options), e.expected);
   }
 }

@@ -16,28 +16,28 @@ namespace {
 // terminal on either side (plain mode: nothing is drawn and every byte
 // typed is a character code) or for an ANSI-BBS name, whose clients' keys
 // the key table has.
-std::optional<TerminfoFacts> terminfo_of(const HostSettings& settings, bool terminal) {
-  if (!terminal || names_ansi_bbs_client(settings.term)) return std::nullopt;
-  return read_terminfo(settings.term, key_capability_names());
+std::optional<terminal::TerminfoFacts> terminfo_of(const HostSettings& settings, bool terminal) {
+  if (!terminal || terminal::names_ansi_bbs_client(settings.term)) return std::nullopt;
+  return read_terminfo(settings.term, terminal::key_capability_names());
 }
 
-TerminalProfile profile_from_environment(const HostSettings& settings, const std::optional<TerminfoFacts>& terminfo) {
-  TerminalProfile profile = choose_terminal_profile(settings.codeset, settings.term, settings.term_extras, terminfo);
+terminal::TerminalProfile profile_from_environment(const HostSettings& settings, const std::optional<terminal::TerminfoFacts>& terminfo) {
+  terminal::TerminalProfile profile = terminal::choose_terminal_profile(settings.codeset, settings.term, settings.term_extras, terminfo);
   if (settings.charset) profile.encoding = *settings.charset;
   return profile;
 }
 
 // The key sequences of the terminal's terminfo entry; none for a TERM
 // terminfo does not know.
-std::vector<KeySequence> terminfo_keys(const TerminalProfile& profile, const std::optional<TerminfoFacts>& terminfo) {
-  if (profile.source != ProfileSource::Terminfo || !terminfo) return {};
-  return capability_key_sequences(terminfo->strings);
+std::vector<terminal::KeySequence> terminfo_keys(const terminal::TerminalProfile& profile, const std::optional<terminal::TerminfoFacts>& terminfo) {
+  if (profile.source != terminal::ProfileSource::Terminfo || !terminfo) return {};
+  return terminal::capability_key_sequences(terminfo->strings);
 }
 
-DecoderOptions decoder_options(const TerminalProfile& profile, const HostSettings& settings,
-                               const std::optional<TerminfoFacts>& terminfo) {
+terminal::DecoderOptions decoder_options(const terminal::TerminalProfile& profile, const HostSettings& settings,
+                               const std::optional<terminal::TerminfoFacts>& terminfo) {
   bool delete_127 = settings.key127 ? *settings.key127 == Key127::Delete : profile.ansi_bbs;
-  return DecoderOptions{delete_127, terminfo_keys(profile, terminfo)};
+  return terminal::DecoderOptions{delete_127, terminfo_keys(profile, terminfo)};
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ LinuxHost::LinuxHost(const HostSettings& settings)
     : connection_(plan_caller_connection(settings)),
       terminfo_(terminfo_of(settings, input_is_terminal() || output_is_terminal())),
       profile_(profile_from_environment(settings, terminfo_)),
-      text_only_(output_is_terminal() && !profile_.has(Capability::CursorAddressing)),
+      text_only_(output_is_terminal() && !profile_.has(terminal::Capability::CursorAddressing)),
       glyphs_(profile_.encoding),
       renderer_(profile_),
       decoder_(decoder_options(profile_, settings, terminfo_)) {
@@ -54,7 +54,7 @@ LinuxHost::LinuxHost(const HostSettings& settings)
   // PC's 80 x 25 until the connection tells another.
   if (output_is_terminal()) {
     std::string nothing_drawn_yet;
-    renderer_.resize(window_size(connection_.setup().output_fd).value_or(TerminalSize{}), nothing_drawn_yet);
+    renderer_.resize(window_size(connection_.setup().output_fd).value_or(terminal::TerminalSize{}), nothing_drawn_yet);
   }
   if (output_is_terminal() && !text_only_) {
     // What a crash leaves behind must still be a usable terminal.
@@ -76,14 +76,14 @@ void LinuxHost::start_drawing() {
   out_ += renderer_.start();
 }
 
-void LinuxHost::terminal_resized(TerminalSize size) {
+void LinuxHost::terminal_resized(terminal::TerminalSize size) {
   if (!output_is_terminal() || text_only_) return;
   renderer_.resize(size, out_);
 }
 
 LinuxHost::~LinuxHost() { finish(); }
 
-void LinuxHost::draw(const Frame& frame) {
+void LinuxHost::draw(const terminal::Frame& frame) {
   if (!output_is_terminal() || text_only_) return;
   if (!drawing_started_) start_drawing();
   renderer_.render(frame, out_);
@@ -111,7 +111,7 @@ bool LinuxHost::read_input() {
     return false;
   }
   if (input_is_terminal()) {
-    decoder_.feed(typed, Clock::now());
+    decoder_.feed(typed, terminal::Clock::now());
   } else {
     // Redirected input: every byte is a character code.
     decoder_.feed_characters(typed);
@@ -119,9 +119,9 @@ bool LinuxHost::read_input() {
   return true;
 }
 
-std::optional<KeyEvent> LinuxHost::take_decoded() { return decoder_.next(Clock::now()); }
+std::optional<terminal::KeyEvent> LinuxHost::take_decoded() { return decoder_.next(terminal::Clock::now()); }
 
-InputEvent LinuxHost::wait_input(std::optional<TimePoint> deadline) {
+InputEvent LinuxHost::wait_input(std::optional<terminal::TimePoint> deadline) {
   connection_.before_wait();
   flush();
   for (;;) {
@@ -144,18 +144,18 @@ InputEvent LinuxHost::wait_input(std::optional<TimePoint> deadline) {
 
     // Sleep in poll() until input, a signal, the deadline or the end of the
     // escape wait, whichever comes first.
-    std::optional<TimePoint> until = deadline;
+    std::optional<terminal::TimePoint> until = deadline;
     if (auto pending = decoder_.pending_deadline(); pending && (!until || *pending < *until)) until = pending;
     // A telnet server may still switch the terminal under this wait.
     if (auto check = connection_.next_mode_check(); check && (!until || *check < *until)) until = check;
     int timeout_ms = -1;
     if (until) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Clock::now()).count();
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - terminal::Clock::now()).count();
       timeout_ms = left > 0 ? static_cast<int>(left) : 0;
     }
     pollfd fds[2] = {{connection_.setup().input_fd, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}};
     int ready = poll(fds, signal_wake_fd() >= 0 ? 2 : 1, timeout_ms);
-    connection_.check_mode_if_due(Clock::now());
+    connection_.check_mode_if_due(terminal::Clock::now());
     if (ready < 0) {
       if (errno == EINTR) continue;  // a signal was noted
       input_ended_ = true;           // poll() itself failed: no more input can be had
@@ -166,7 +166,7 @@ InputEvent LinuxHost::wait_input(std::optional<TimePoint> deadline) {
       if (fds[0].revents != 0 && !read_input()) input_ended_ = true;
       continue;
     }
-    if (deadline && Clock::now() >= *deadline) {
+    if (deadline && terminal::Clock::now() >= *deadline) {
       if (auto key = take_decoded()) return InputEvent{InputKind::Key, *key, 0};
       return InputEvent{InputKind::Timeout, {}, 0};
     }

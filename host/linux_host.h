@@ -31,14 +31,14 @@ class LinuxHost : public Host {
   bool output_is_terminal() const override { return connection_.setup().output_terminal; }
   bool text_only() const override { return text_only_; }
   void keep_to_text() override;
-  void draw(const Frame& frame) override;
+  void draw(const terminal::Frame& frame) override;
   void write_plain(std::string_view bytes) override;
   void write_glyphs(std::string_view cell_bytes) override;
   void beep() override;
   void flush() override;
-  InputEvent wait_input(std::optional<TimePoint> deadline) override;
+  InputEvent wait_input(std::optional<terminal::TimePoint> deadline) override;
   void discard_typeahead() override;
-  TimePoint now() const override { return Clock::now(); }
+  terminal::TimePoint now() const override { return terminal::Clock::now(); }
   FileSystem& files() override { return files_; }
   int termination_signal() const override;
   void finish() override;
@@ -47,29 +47,29 @@ class LinuxHost : public Host {
   // (collected). SIGWINCH comes here with the size the terminal device
   // reports; a connection that learns the size otherwise (a telnet client's
   // NAWS) calls it with that size.
-  void terminal_resized(TerminalSize size);
+  void terminal_resized(terminal::TerminalSize size);
 
  private:
   // Takes over the terminal before the first frame.
   void start_drawing();
   // Reads what the input has now into the decoder; false at its end.
   bool read_input();
-  std::optional<KeyEvent> take_decoded();
+  std::optional<terminal::KeyEvent> take_decoded();
 
   Connection connection_;
   // Read once, after the connection (it decides whether terminfo is read):
   // the profile and the key decoder both come from it.
-  std::optional<TerminfoFacts> terminfo_;
-  TerminalProfile profile_;
+  std::optional<terminal::TerminfoFacts> terminfo_;
+  terminal::TerminalProfile profile_;
   bool text_only_;
-  GlyphTable glyphs_;  // for text-only output
-  Renderer renderer_;
+  terminal::GlyphTable glyphs_;  // for text-only output
+  terminal::Renderer renderer_;
   bool drawing_started_ = false;
-  KeyDecoder decoder_;
+  terminal::KeyDecoder decoder_;
   PosixFileSystem files_;
   std::string out_;           // collected output
   std::string reset_bytes_;   // what the fatal-signal handler writes
-  std::optional<TerminalSize> told_size_;  // the last window size the connection told
+  std::optional<terminal::TerminalSize> told_size_;  // the last window size the connection told
   bool input_ended_ = false;
   bool finished_ = false;
 };

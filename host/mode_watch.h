@@ -23,28 +23,28 @@ inline constexpr std::chrono::seconds kModeWatchTime{3};
 class ModeWatch {
  public:
   // At the start and after each output: checks from now on.
-  void restart(TimePoint now) {
+  void restart(terminal::TimePoint now) {
     interval_ = kFirstModeCheck;
     next_ = now + interval_;
     until_ = now + kModeWatchTime;
   }
   // When the next check is due; none once the watch time is over.
-  std::optional<TimePoint> next() const { return next_; }
+  std::optional<terminal::TimePoint> next() const { return next_; }
   // Whether a check is due at `now`; if so, the one after it is set (twice
   // as far off, the last one at the end of the watch time), or none once
   // that is reached.
-  bool due(TimePoint now) {
+  bool due(terminal::TimePoint now) {
     if (!next_ || now < *next_) return false;
     interval_ *= 2;
     next_ = now + interval_;
-    if (*next_ > until_) next_ = now < until_ ? std::optional<TimePoint>(until_) : std::nullopt;
+    if (*next_ > until_) next_ = now < until_ ? std::optional<terminal::TimePoint>(until_) : std::nullopt;
     return true;
   }
 
  private:
   std::chrono::milliseconds interval_ = kFirstModeCheck;
-  std::optional<TimePoint> next_;
-  TimePoint until_{};
+  std::optional<terminal::TimePoint> next_;
+  terminal::TimePoint until_{};
 };
 
 }  // namespace host

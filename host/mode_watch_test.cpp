@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 // The times (since `start`) at which checks fall due when the wait wakes
 // exactly when told.
-std::vector<std::chrono::milliseconds> check_times(ModeWatch& watch, TimePoint start) {
+std::vector<std::chrono::milliseconds> check_times(ModeWatch& watch, terminal::TimePoint start) {
   std::vector<std::chrono::milliseconds> times;
   while (auto next = watch.next()) {
     EXPECT_FALSE(watch.due(*next - 1ms));
@@ -24,7 +24,7 @@ std::vector<std::chrono::milliseconds> check_times(ModeWatch& watch, TimePoint s
 }
 
 TEST(ModeWatch, ChecksAtGrowingIntervalsForAFewSecondsAndAgainAfterOutput) {
-  const TimePoint start{};
+  const terminal::TimePoint start{};
   ModeWatch watch;
   EXPECT_FALSE(watch.next());  // nothing to watch before it is started
   watch.restart(start);

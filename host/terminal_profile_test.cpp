@@ -11,8 +11,8 @@ namespace {
 
 struct Expected {
   const char* term;
-  ProfileSource source;
-  Encoding encoding;
+  terminal::ProfileSource source;
+  terminal::Encoding encoding;
   bool background_erase;
   bool erase_characters;
   bool repeat;
@@ -25,11 +25,11 @@ struct Expected {
   bool cursor_addressing;
 };
 
-constexpr auto T = ProfileSource::Terminfo;
-constexpr auto B = ProfileSource::AnsiBbs;
-constexpr auto S = ProfileSource::SafeAnsi;
-constexpr auto U = Encoding::Utf8;
-constexpr auto C = Encoding::Cp437;
+constexpr auto T = terminal::ProfileSource::Terminfo;
+constexpr auto B = terminal::ProfileSource::AnsiBbs;
+constexpr auto S = terminal::ProfileSource::SafeAnsi;
+constexpr auto U = terminal::Encoding::Utf8;
+constexpr auto C = terminal::Encoding::Cp437;
 
 // In a UTF-8 locale.      source enc bce  ech  rep  il/dl csr  bold  awm  hide shape cup
 const Expected kTable[] = {
@@ -57,48 +57,48 @@ const Expected kTable[] = {
 TEST(TerminalProfile, EachTermGetsWhatItsEntryOrTheBbsSetAllows) {
   for (const Expected& e : kTable) {
     SCOPED_TRACE(e.term);
-    TerminalProfile p = detect_terminal_profile("UTF-8", e.term, "");
+    terminal::TerminalProfile p = detect_terminal_profile("UTF-8", e.term, "");
     EXPECT_EQ(p.source, e.source);
     EXPECT_EQ(p.encoding, e.encoding);
-    EXPECT_EQ(p.has(Capability::BackgroundErase), e.background_erase);
-    EXPECT_EQ(p.has(Capability::EraseCharacters), e.erase_characters);
-    EXPECT_EQ(p.has(Capability::Repeat), e.repeat);
-    EXPECT_EQ(p.has(Capability::InsertDeleteLines), e.insert_delete_lines);
-    EXPECT_EQ(p.has(Capability::ScrollRegion), e.scroll_region);
+    EXPECT_EQ(p.has(terminal::Capability::BackgroundErase), e.background_erase);
+    EXPECT_EQ(p.has(terminal::Capability::EraseCharacters), e.erase_characters);
+    EXPECT_EQ(p.has(terminal::Capability::Repeat), e.repeat);
+    EXPECT_EQ(p.has(terminal::Capability::InsertDeleteLines), e.insert_delete_lines);
+    EXPECT_EQ(p.has(terminal::Capability::ScrollRegion), e.scroll_region);
     EXPECT_EQ(p.bright_by_bold, e.bright_by_bold);
-    EXPECT_EQ(p.has(Capability::AutowrapSwitch), e.autowrap_switch);
-    EXPECT_EQ(p.has(Capability::CursorHiding), e.cursor_hiding);
-    EXPECT_EQ(p.has(Capability::CursorShapes), e.cursor_shapes);
-    EXPECT_EQ(p.has(Capability::CursorAddressing), e.cursor_addressing);
+    EXPECT_EQ(p.has(terminal::Capability::AutowrapSwitch), e.autowrap_switch);
+    EXPECT_EQ(p.has(terminal::Capability::CursorHiding), e.cursor_hiding);
+    EXPECT_EQ(p.has(terminal::Capability::CursorShapes), e.cursor_shapes);
+    EXPECT_EQ(p.has(terminal::Capability::CursorAddressing), e.cursor_addressing);
     EXPECT_EQ(p.ansi_bbs, e.source == B);
   }
 }
 
 TEST(TerminalProfile, TheLocaleChoosesTheEncodingExceptForBbsNames) {
-  EXPECT_EQ(detect_terminal_profile("utf8", "xterm-256color", "").encoding, Encoding::Utf8);
-  EXPECT_EQ(detect_terminal_profile("ANSI_X3.4-1968", "xterm-256color", "").encoding, Encoding::Cp437);
-  EXPECT_EQ(detect_terminal_profile("ANSI_X3.4-1968", "no-such-terminal-xyz", "").encoding, Encoding::Cp437);
-  EXPECT_EQ(detect_terminal_profile("UTF-8", "ansi-bbs", "").encoding, Encoding::Cp437);
+  EXPECT_EQ(detect_terminal_profile("utf8", "xterm-256color", "").encoding, terminal::Encoding::Utf8);
+  EXPECT_EQ(detect_terminal_profile("ANSI_X3.4-1968", "xterm-256color", "").encoding, terminal::Encoding::Cp437);
+  EXPECT_EQ(detect_terminal_profile("ANSI_X3.4-1968", "no-such-terminal-xyz", "").encoding, terminal::Encoding::Cp437);
+  EXPECT_EQ(detect_terminal_profile("UTF-8", "ansi-bbs", "").encoding, terminal::Encoding::Cp437);
 }
 
 TEST(TerminalProfile, TheSysopsExtrasCountForBbsNamesOnly) {
-  TerminalProfile all = detect_terminal_profile("UTF-8", "pc3", " REP,Ech  csr,unknown");
-  EXPECT_TRUE(all.has(Capability::Repeat));
-  EXPECT_TRUE(all.has(Capability::EraseCharacters));
-  EXPECT_TRUE(all.has(Capability::ScrollRegion));
-  EXPECT_FALSE(all.has(Capability::InsertDeleteLines));  // CSI M is music to some clients
+  terminal::TerminalProfile all = detect_terminal_profile("UTF-8", "pc3", " REP,Ech  csr,unknown");
+  EXPECT_TRUE(all.has(terminal::Capability::Repeat));
+  EXPECT_TRUE(all.has(terminal::Capability::EraseCharacters));
+  EXPECT_TRUE(all.has(terminal::Capability::ScrollRegion));
+  EXPECT_FALSE(all.has(terminal::Capability::InsertDeleteLines));  // CSI M is music to some clients
 
-  TerminalProfile some = detect_terminal_profile("UTF-8", "ansi", "rep");
-  EXPECT_TRUE(some.has(Capability::Repeat));
-  EXPECT_FALSE(some.has(Capability::EraseCharacters));
-  EXPECT_EQ(detect_terminal_profile("UTF-8", "ansi", "nonsense"), ansi_bbs_profile(""));
+  terminal::TerminalProfile some = detect_terminal_profile("UTF-8", "ansi", "rep");
+  EXPECT_TRUE(some.has(terminal::Capability::Repeat));
+  EXPECT_FALSE(some.has(terminal::Capability::EraseCharacters));
+  EXPECT_EQ(detect_terminal_profile("UTF-8", "ansi", "nonsense"), terminal::ansi_bbs_profile(""));
 
   // An xterm gets what terminfo says, whatever the sysop allows the callers.
   EXPECT_EQ(detect_terminal_profile("UTF-8", "screen", "rep,ech"), detect_terminal_profile("UTF-8", "screen", ""));
 }
 
 TEST(TerminalProfile, TheEntrysSizeIsKeptForLater) {
-  TerminalProfile vt100 = detect_terminal_profile("UTF-8", "vt100", "");
+  terminal::TerminalProfile vt100 = detect_terminal_profile("UTF-8", "vt100", "");
   EXPECT_EQ(vt100.rows, 24);
   EXPECT_EQ(vt100.columns, 80);
 }

@@ -36,17 +36,17 @@ std::string expanded(const char* capability, long p1 = 0, long p2 = 0) {
   return out;
 }
 
-bool passes(const TerminfoProbe& probe) {
-  if (probe.kind == TerminfoProbe::Kind::Flag) return tigetflag(probe.name) > 0;
+bool passes(const terminal::TerminfoProbe& probe) {
+  if (probe.kind == terminal::TerminfoProbe::Kind::Flag) return tigetflag(probe.name) > 0;
   const char* capability = string_capability(probe.name);
   if (capability == nullptr) return false;
   std::string wanted = probe.sequence(probe.p1, probe.p2);
-  if (probe.kind == TerminfoProbe::Kind::Holds) return std::string_view(capability).find(wanted) != std::string_view::npos;
+  if (probe.kind == terminal::TerminfoProbe::Kind::Holds) return std::string_view(capability).find(wanted) != std::string_view::npos;
   return expanded(capability, probe.p1, probe.p2) == wanted;
 }
 
-bool has(const CapabilityRow& row) {
-  for (const TerminfoProbe& probe : row.probes) {
+bool has(const terminal::CapabilityRow& row) {
+  for (const terminal::TerminfoProbe& probe : row.probes) {
     if (probe.name != nullptr && !passes(probe)) return false;
   }
   return true;
@@ -57,9 +57,9 @@ int number(const char* name) {
   return value > 0 ? value : 0;
 }
 
-TerminfoFacts facts_of_current_entry(const std::vector<std::string_view>& string_names) {
-  TerminfoFacts facts;
-  for (const CapabilityRow& row : capability_table()) facts.capabilities.set(row.capability, has(row));
+terminal::TerminfoFacts facts_of_current_entry(const std::vector<std::string_view>& string_names) {
+  terminal::TerminfoFacts facts;
+  for (const terminal::CapabilityRow& row : terminal::capability_table()) facts.capabilities.set(row.capability, has(row));
   facts.wraps_at_margin = tigetflag("am") > 0;
   facts.delays_wrap = tigetflag("xenl") > 0;
   facts.colours = number("colors");
@@ -94,14 +94,14 @@ auto with_entry(const std::string& term, Read read) -> std::optional<decltype(re
 
 }  // namespace
 
-std::optional<TerminfoFacts> read_terminfo(const std::string& term, const std::vector<std::string_view>& string_names) {
+std::optional<terminal::TerminfoFacts> read_terminfo(const std::string& term, const std::vector<std::string_view>& string_names) {
   return with_entry(term, [&] { return facts_of_current_entry(string_names); });
 }
 
-TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras) {
-  std::optional<TerminfoFacts> facts;
-  if (!names_ansi_bbs_client(term)) facts = read_terminfo(std::string(term));
-  return choose_terminal_profile(codeset, term, extras, facts);
+terminal::TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras) {
+  std::optional<terminal::TerminfoFacts> facts;
+  if (!terminal::names_ansi_bbs_client(term)) facts = read_terminfo(std::string(term));
+  return terminal::choose_terminal_profile(codeset, term, extras, facts);
 }
 
 }  // namespace host

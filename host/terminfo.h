@@ -18,10 +18,10 @@ namespace host {
 
 // None when terminfo has no entry for `term` (or `term` is empty).
 // `string_names` are string capabilities to hand back as they are (the keys).
-std::optional<TerminfoFacts> read_terminfo(const std::string& term, const std::vector<std::string_view>& string_names = {});
+std::optional<terminal::TerminfoFacts> read_terminfo(const std::string& term, const std::vector<std::string_view>& string_names = {});
 
 // The profile for `term` as choose_terminal_profile gives it, reading
 // terminfo for `term` (never for an ANSI-BBS name).
-TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras);
+terminal::TerminalProfile detect_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras);
 
 }  // namespace host

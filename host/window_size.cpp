@@ -5,10 +5,10 @@
 
 namespace host {
 
-std::optional<TerminalSize> window_size(int fd) {
+std::optional<terminal::TerminalSize> window_size(int fd) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
-  return TerminalSize{size.ws_row, size.ws_col};
+  return terminal::TerminalSize{size.ws_row, size.ws_col};
 }
 
 }  // namespace host

@@ -10,6 +10,6 @@ namespace host {
 
 // The window size of the terminal on `fd`; none when it is no terminal or
 // reports no size (0 x 0, as a pseudo-terminal nobody has sized).
-std::optional<TerminalSize> window_size(int fd);
+std::optional<terminal::TerminalSize> window_size(int fd);
 
 }  // namespace host

@@ -34,7 +34,7 @@ struct Setting {
 
 const std::vector<Setting>& settings_table() {
   using host::ConnectionChoice;
-  using host::Encoding;
+  using terminal::Encoding;
   using host::Key127;
   using host::TelnetChoice;
   static const std::vector<Setting> table = {
@@ -82,7 +82,7 @@ constexpr std::string_view kTcpPrefix = "tcp:";
 // tcp:HOST:PORT, the port a number from 1 to 65535; a numeric IPv6 address
 // stands in brackets ([::1]:2323). None when the value is not of that shape.
 std::optional<host::TcpAddress> tcp_address(std::string_view value) {
-  if (value.size() < kTcpPrefix.size() || !host::equal_ignoring_case(value.substr(0, kTcpPrefix.size()), kTcpPrefix)) {
+  if (value.size() < kTcpPrefix.size() || !terminal::equal_ignoring_case(value.substr(0, kTcpPrefix.size()), kTcpPrefix)) {
     return std::nullopt;
   }
   value.remove_prefix(kTcpPrefix.size());
@@ -118,7 +118,7 @@ HostSettingsReading read_host_settings(const std::vector<std::string>& environme
         continue;
       }
     }
-    auto known = std::ranges::find_if(setting.values, [&](const Value& v) { return host::equal_ignoring_case(v.spelling, *value); });
+    auto known = std::ranges::find_if(setting.values, [&](const Value& v) { return terminal::equal_ignoring_case(v.spelling, *value); });
     if (known != setting.values.end()) {
       known->apply(reading.settings);
     } else if (reading.error.empty()) {

@@ -8,7 +8,7 @@ namespace start {
 namespace {
 
 using host::ConnectionChoice;
-using host::Encoding;
+using terminal::Encoding;
 using host::Key127;
 using host::TelnetChoice;
 

@@ -21,7 +21,7 @@ LogTarget read_log_target(const std::vector<std::string>& environment) {
 std::string log_program_name(const console::ProgramIdentity& identity) {
   std::string name;
   for (char c : identity.module_name) {
-    if (c != ' ') name += host::ascii_lower(c);
+    if (c != ' ') name += terminal::ascii_lower(c);
   }
   return name;
 }

@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-namespace host {
+namespace terminal {
 
 using Clock = std::chrono::steady_clock;
 using TimePoint = Clock::time_point;
 
-}  // namespace host
+}  // namespace terminal

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::optional<std::uint8_t> cp437_from_unicode(char32_t character) {
   return std::nullopt;
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace host {
+namespace terminal {
 
 // The Unicode character drawn for a cell byte (0 to 31 and 127 as their
 // pictures, 0 as a blank).
@@ -16,4 +16,4 @@ std::string_view cp437_utf8(std::uint8_t byte);
 // such glyph. Printable ASCII maps to itself.
 std::optional<std::uint8_t> cp437_from_unicode(char32_t character);
 
-}  // namespace host
+}  // namespace terminal

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace terminal {
 namespace {
 
 TEST(Cp437, GlyphsOfTheControlCodesAndTheHighHalf) {
@@ -28,4 +28,4 @@ TEST(Cp437, EveryGlyphMapsBackToItsByte) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace host {
+namespace terminal {
 
 constexpr int kRows = 25;
 constexpr int kColumns = 80;
@@ -32,4 +32,4 @@ struct Frame {
   bool operator==(const Frame&) const = default;
 };
 
-}  // namespace host
+}  // namespace terminal

@@ -6,7 +6,7 @@
 #include "terminal/cp437.h"
 #include "terminal/pc_keys.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -228,4 +228,4 @@ void KeyDecoder::clear() {
   ready_.clear();
 }
 
-}  // namespace host
+}  // namespace terminal

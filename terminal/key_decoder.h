@@ -39,7 +39,7 @@
 #include "terminal/key_event.h"
 #include "terminal/key_table.h"
 
-namespace host {
+namespace terminal {
 
 struct DecoderOptions {
   bool delete_127 = false;  // byte 127 is Del rather than Backspace
@@ -95,4 +95,4 @@ class KeyDecoder {
   std::deque<KeyEvent> ready_;
 };
 
-}  // namespace host
+}  // namespace terminal

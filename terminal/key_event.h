@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace terminal {
 
 struct KeyEvent {
   std::uint8_t character = 0;  // 0 for extended keys
@@ -17,4 +17,4 @@ struct KeyEvent {
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 
-}  // namespace host
+}  // namespace terminal

@@ -8,7 +8,7 @@
 
 #include "terminal/pc_keys.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -274,4 +274,4 @@ PcKey single_byte_key(std::uint8_t byte, bool delete_127) {
   return PcKey{KeyEvent{byte, scan}, 0, 0, alt_scan_of(scan)};
 }
 
-}  // namespace host
+}  // namespace terminal

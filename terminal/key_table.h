@@ -11,7 +11,7 @@
 
 #include "terminal/key_event.h"
 
-namespace host {
+namespace terminal {
 
 // The modifier bits of xterm's scheme: its parameter is 1 + these.
 enum Modifier : unsigned {
@@ -61,4 +61,4 @@ std::vector<KeySequence> with_more_sequences(std::vector<KeySequence> table, con
 // ANSI-BBS clients' default, or VOR_KEY127), else Backspace.
 PcKey single_byte_key(std::uint8_t byte, bool delete_127);
 
-}  // namespace host
+}  // namespace terminal

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace host {
+namespace terminal {
 
 // An attribute byte: bits 0..3 the foreground (8..15 its bright half),
 // bits 4..6 the background, bit 7 blink.
@@ -45,4 +45,4 @@ constexpr int sgr_foreground(int ansi) {
 }
 constexpr int sgr_background(int ansi) { return kSgrBackground + (ansi & 7); }
 
-}  // namespace host
+}  // namespace terminal

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace terminal {
 namespace {
 
 TEST(PcColours, EachPcColourHasItsAnsiNumberAndSgrParameters) {
@@ -39,4 +39,4 @@ TEST(PcColours, AttributeByteFields) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

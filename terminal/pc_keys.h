@@ -10,7 +10,7 @@
 
 #include "terminal/key_event.h"
 
-namespace host {
+namespace terminal {
 
 constexpr KeyEvent extended(std::uint8_t scan) { return KeyEvent{0, scan}; }
 constexpr KeyEvent kCtrlBreak{0, 0};
@@ -91,4 +91,4 @@ constexpr std::uint8_t function_key(int number, With with = With::Nothing) {
 }
 
 }  // namespace scan
-}  // namespace host
+}  // namespace terminal

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace terminal {
 namespace {
 
 using namespace scan;
@@ -75,4 +75,4 @@ TEST(PcKeys, NamesStandForThePcCodes) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace terminal {
 
 void scroll_print_window(Cells& cells, int count, std::uint8_t attribute) {
   count = std::clamp(count, 0, kPrintWindowRows);
@@ -14,4 +14,4 @@ void scroll_print_window(Cells& cells, int count, std::uint8_t attribute) {
   }
 }
 
-}  // namespace host
+}  // namespace terminal

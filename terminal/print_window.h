@@ -7,7 +7,7 @@
 
 #include "terminal/frame.h"
 
-namespace host {
+namespace terminal {
 
 constexpr int kPrintWindowRows = 24;
 
@@ -15,4 +15,4 @@ constexpr int kPrintWindowRows = 24;
 // `attribute`; row 25 stays as it is.
 void scroll_print_window(Cells& cells, int count, std::uint8_t attribute);
 
-}  // namespace host
+}  // namespace terminal

@@ -3,7 +3,7 @@
 
 #include "terminal/cp437.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -46,4 +46,4 @@ GlyphTable::GlyphTable(Encoding encoding) {
   }
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -9,7 +9,7 @@
 
 #include "terminal/terminal_profile.h"
 
-namespace host {
+namespace terminal {
 
 // The printable CP437 byte a CP437 terminal is sent for a cell byte 0 to 31
 // or 127 (a glyph close to the PC picture where CP437 has one); every other
@@ -31,4 +31,4 @@ class GlyphTable {
   std::array<std::string_view, 256> bytes_{};
 };
 
-}  // namespace host
+}  // namespace terminal

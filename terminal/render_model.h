@@ -13,7 +13,7 @@
 #include "terminal/render_moves.h"
 #include "terminal/render_pen.h"
 
-namespace host {
+namespace terminal {
 
 // A cell as the eye sees it: its look byte (see GlyphTable) and its PC
 // attribute. A blank keeps only its background (bits 4..6): its foreground
@@ -61,4 +61,4 @@ struct TerminalModel {
   Ink& ink(int row, int column) { return inks[static_cast<std::size_t>(look_index(row, column))]; }
 };
 
-}  // namespace host
+}  // namespace terminal

@@ -3,7 +3,7 @@
 
 #include "terminal/terminal_sequences.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string cursor_move(std::optional<CursorPosition> from, CursorPosition to) {
   return best;
 }
 
-}  // namespace host
+}  // namespace terminal

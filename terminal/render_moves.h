@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace host {
+namespace terminal {
 
 struct CursorPosition {
   int row = 1;     // 1..25
@@ -20,4 +20,4 @@ struct CursorPosition {
 // CR, so that a terminal turning it into CR LF lands in the same place.
 std::string cursor_move(std::optional<CursorPosition> from, CursorPosition to);
 
-}  // namespace host
+}  // namespace terminal

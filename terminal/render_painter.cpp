@@ -9,7 +9,7 @@
 
 #include "terminal/terminal_sequences.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -343,4 +343,4 @@ std::size_t Painter::write_cost(Pen& pen, const CellLook& look) const {
   return sequence.size() + glyphs_.bytes(look.glyph).size();
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -12,7 +12,7 @@
 #include "terminal/render_view.h"
 #include "terminal/terminal_profile.h"
 
-namespace host {
+namespace terminal {
 
 // A shown cursor standing on a blank, and that blank's true attribute: many
 // terminals draw a block cursor in the foreground of the cell it stands on.
@@ -114,4 +114,4 @@ class Painter {
   ScreenView view_;
 };
 
-}  // namespace host
+}  // namespace terminal

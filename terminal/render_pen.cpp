@@ -4,7 +4,7 @@
 
 #include "terminal/pc_colours.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -113,4 +113,4 @@ void change_pen(Pen& pen, const PenNeed& need, ColourStyle style, std::string& o
   take(pen.blink, need.blink);
 }
 
-}  // namespace host
+}  // namespace terminal

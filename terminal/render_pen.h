@@ -8,7 +8,7 @@
 
 #include "terminal/terminal_profile.h"
 
-namespace host {
+namespace terminal {
 
 // The rendition the terminal writes and erases with. Colours are ANSI
 // numbers (0..15 foreground, 0..7 background); -1 is the terminal's default.
@@ -48,4 +48,4 @@ std::optional<PenNeed> combine(const PenNeed& a, const PenNeed& b);
 // (nothing when it does already) and updates `pen`.
 void change_pen(Pen& pen, const PenNeed& need, ColourStyle style, std::string& out);
 
-}  // namespace host
+}  // namespace terminal

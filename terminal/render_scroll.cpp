@@ -16,7 +16,7 @@
 #include <span>
 #include <type_traits>
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -176,4 +176,4 @@ ScrollChoice best_scroll(const CellLooks& target, const CellLooks& shown) {
   return best;
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -6,7 +6,7 @@
 
 #include "terminal/render_model.h"
 
-namespace host {
+namespace terminal {
 
 // The background most of the blank cells of rows `from`..`to` want (the
 // lowest of equals); the first cell's when none is blank.
@@ -23,4 +23,4 @@ struct ScrollChoice {
 // target's rows they become.
 ScrollChoice best_scroll(const CellLooks& target, const CellLooks& shown);
 
-}  // namespace host
+}  // namespace terminal

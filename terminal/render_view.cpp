@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace host {
+namespace terminal {
 
 ScreenView view_of(TerminalSize size, int cursor_row, int cursor_column) {
   ScreenView view;
@@ -24,4 +24,4 @@ ScreenView view_of(TerminalSize size, int cursor_row, int cursor_column) {
   return view;
 }
 
-}  // namespace host
+}  // namespace terminal

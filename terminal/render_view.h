@@ -15,7 +15,7 @@
 #include "terminal/print_window.h"
 #include "terminal/terminal_size.h"
 
-namespace host {
+namespace terminal {
 
 struct ScreenView {
   int top = 1;   // the frame row on the terminal's first row
@@ -33,4 +33,4 @@ struct ScreenView {
 
 ScreenView view_of(TerminalSize size, int cursor_row, int cursor_column);
 
-}  // namespace host
+}  // namespace terminal

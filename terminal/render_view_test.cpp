@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace terminal {
 namespace {
 
 struct Case {
@@ -41,4 +41,4 @@ TEST(ScreenView, FollowsTheTerminalSizeAndTheCursor) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

@@ -10,7 +10,7 @@
 #include "terminal/render_scroll.h"
 #include "terminal/terminal_sequences.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -183,4 +183,4 @@ void Renderer::end_at_cursor(Painter& painter, CursorPosition cursor) {
   painter.move_to(cursor);
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -14,7 +14,7 @@
 #include "terminal/terminal_size.h"
 #include "terminal/terminal_profile.h"
 
-namespace host {
+namespace terminal {
 
 class Renderer {
  public:
@@ -64,4 +64,4 @@ class Renderer {
   std::optional<CursorPosition> last_cursor_;  // of the last frame rendered, on the terminal
 };
 
-}  // namespace host
+}  // namespace terminal

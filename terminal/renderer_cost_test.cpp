@@ -12,10 +12,10 @@
 #include "terminal/renderer.h"
 #include "tests/doubles/test_canvas.h"
 
-namespace host {
+namespace terminal {
 namespace {
 
-using testing::Canvas;
+using host::testing::Canvas;
 
 std::string request_line(int n) {
   return " Caller " + std::to_string(10000 + n) + " - FILE" + std::to_string(1000 + n) + ".ZIP -> Part " +
@@ -100,4 +100,4 @@ TEST_P(ScrollCost, OneMoreLineAtTheBottomOfAListPage) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

@@ -17,10 +17,10 @@
 #include "terminal/renderer.h"
 #include "tests/doubles/test_canvas.h"
 
-namespace host {
+namespace terminal {
 namespace {
 
-using testing::Canvas;
+using host::testing::Canvas;
 
 constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
 const TerminalProfile kCp437 = ansi_bbs_profile("");
@@ -177,4 +177,4 @@ TEST(RendererGolden, APagedListSendsTheRecordedBytes) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

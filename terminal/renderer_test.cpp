@@ -18,10 +18,10 @@
 #include "tests/doubles/test_canvas.h"
 #include "tests/support/vterm_screen.h"
 
-namespace host {
+namespace terminal {
 namespace {
 
-using testing::Canvas;
+using host::testing::Canvas;
 
 constexpr TerminalProfile kUtf8{Encoding::Utf8, false};
 const TerminalProfile kCp437 = ansi_bbs_profile("");
@@ -700,4 +700,4 @@ TEST_P(RendererTest, RandomFrameSequencesAreShownExactlyWhenLineFeedsBecomeCrLf)
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

@@ -5,7 +5,7 @@
 
 #include <libtelnet.h>
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -210,4 +210,4 @@ void TelnetStream::handle(const telnet_event_t& event) {
   }
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -17,7 +17,7 @@
 struct telnet_t;
 union telnet_event_t;
 
-namespace host {
+namespace terminal {
 
 class TelnetStream {
  public:
@@ -74,4 +74,4 @@ class TelnetStream {
   std::optional<TerminalSize> window_size_;
 };
 
-}  // namespace host
+}  // namespace terminal

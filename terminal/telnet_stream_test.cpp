@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace terminal {
 namespace {
 
 using namespace std::string_literals;
@@ -106,4 +106,4 @@ TEST(TelnetStream, PlainModeRefusesEveryOptionAndStillKeepsTheProtocolOut) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace terminal

@@ -3,7 +3,7 @@
 #include "terminal/print_window.h"
 #include "terminal/terminal_sequences.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -56,4 +56,4 @@ Capabilities ansi_bbs_capabilities() {
   return set;
 }
 
-}  // namespace host
+}  // namespace terminal

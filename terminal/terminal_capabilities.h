@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace terminal {
 
 enum class Capability : std::uint8_t {
   CursorAddressing,   // CUP
@@ -73,4 +73,4 @@ const std::array<CapabilityRow, kCapabilityCount>& capability_table();
 // What every ANSI-BBS client and every ANSI terminal keeps.
 Capabilities ansi_bbs_capabilities();
 
-}  // namespace host
+}  // namespace terminal

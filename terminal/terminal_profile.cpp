@@ -7,7 +7,7 @@
 
 #include "terminal/ascii_case.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -99,4 +99,4 @@ TerminalProfile choose_terminal_profile(std::string_view codeset, std::string_vi
   return facts ? terminfo_profile(*facts, encoding) : safe_ansi_profile(encoding);
 }
 
-}  // namespace host
+}  // namespace terminal

@@ -9,7 +9,7 @@
 
 #include "terminal/terminfo_facts.h"
 
-namespace host {
+namespace terminal {
 
 enum class Encoding { Utf8, Cp437 };
 
@@ -65,4 +65,4 @@ bool names_utf8(std::string_view codeset);
 TerminalProfile choose_terminal_profile(std::string_view codeset, std::string_view term, std::string_view extras,
                                         const std::optional<TerminfoFacts>& facts);
 
-}  // namespace host
+}  // namespace terminal

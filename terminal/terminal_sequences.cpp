@@ -1,6 +1,6 @@
 #include "terminal/terminal_sequences.h"
 
-namespace host {
+namespace terminal {
 
 namespace {
 
@@ -31,4 +31,4 @@ std::string autowrap(bool on) { return on ? "\x1b[?7h" : "\x1b[?7l"; }
 std::string cursor_visibility(bool visible) { return visible ? "\x1b[?25h" : "\x1b[?25l"; }
 std::string cursor_style(int style) { return csi(std::to_string(style), " q"); }
 
-}  // namespace host
+}  // namespace terminal

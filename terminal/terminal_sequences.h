@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace host {
+namespace terminal {
 
 // ESC [ n <final>, the count left out when it is 1.
 std::string counted_sequence(int count, char final_byte);
@@ -30,4 +30,4 @@ std::string cursor_visibility(bool visible);
 // DECSCUSR: ESC [ n SP q (0 the terminal's default, 2 a block, 4 an underline).
 std::string cursor_style(int style);
 
-}  // namespace host
+}  // namespace terminal

@@ -5,7 +5,7 @@
 
 #include "terminal/frame.h"
 
-namespace host {
+namespace terminal {
 
 struct TerminalSize {
   int rows = kRows;
@@ -13,4 +13,4 @@ struct TerminalSize {
   bool operator==(const TerminalSize&) const = default;
 };
 
-}  // namespace host
+}  // namespace terminal

@@ -9,7 +9,7 @@
 
 #include "terminal/terminal_capabilities.h"
 
-namespace host {
+namespace terminal {
 
 // A string capability and its raw value (for a key: the bytes it sends).
 using TerminfoString = std::pair<std::string, std::string>;
@@ -26,4 +26,4 @@ struct TerminfoFacts {
   std::vector<TerminfoString> strings;
 };
 
-}  // namespace host
+}  // namespace terminal

@@ -319,7 +319,7 @@ TEST(OnAHandedSocket, TheFormTalksToTheCallerOnItAndTakesTheNameFromTheDropFile)
   // written), and the first field.
   auto drawn = [&] {
     for (auto [row, column] : {std::pair{1, 1}, {12, 80}, {25, 79}}) {
-      char32_t drawing = host::cp437_glyph(form_image_cell(FormLanguage::English, row, column).character);
+      char32_t drawing = terminal::cp437_glyph(form_image_cell(FormLanguage::English, row, column).character);
       if (client.screen().character(row, column) != drawing) return false;
     }
     return client.screen().row_text(13).starts_with(" File Name: ");
@@ -359,7 +359,7 @@ TEST(OnAConnectionTheDoorMakes, TheFormIsDrawnAndARequestPlaced) {
   StreamRun stream(home.vorlinde(FormLanguage::English), Connection::DialledTcp);
   Caller caller(stream, false);
   ASSERT_TRUE(caller.wait_for_text(" File Name: ")) << caller.screen().text();
-  EXPECT_EQ(caller.screen().character(1, 1), host::cp437_glyph(form_image_cell(FormLanguage::English, 1, 1).character));
+  EXPECT_EQ(caller.screen().character(1, 1), terminal::cp437_glyph(form_image_cell(FormLanguage::English, 1, 1).character));
   ASSERT_TRUE(caller.type("GAME.ZIP\r"));
   ASSERT_TRUE(caller.wait_for_text(" Description: ")) << caller.screen().text();
   ASSERT_TRUE(caller.type("fun\r"));
@@ -399,7 +399,7 @@ TEST(OnAConnectionTheDoorMakes, APortNobodyListensOnIsNamed) {
 // The window size a telnet client reports is the screen's size: on 80 x 24
 // row 25 is left out, on 80 x 25 it is drawn.
 TEST(OnATcpSocket, TheWindowTheClientReportsIsTheScreensSize) {
-  char32_t row_25 = host::cp437_glyph(form_image_cell(FormLanguage::English, 25, 1).character);
+  char32_t row_25 = terminal::cp437_glyph(form_image_cell(FormLanguage::English, 25, 1).character);
   ASSERT_NE(row_25, U' ');
   for (int rows : {24, 25}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
@@ -411,7 +411,7 @@ TEST(OnATcpSocket, TheWindowTheClientReportsIsTheScreensSize) {
       return client.screen().row_text(13).starts_with(" File Name: ") &&
              client.screen().character(25, 1) == (rows == 25 ? row_25 : U' ');
     })) << client.screen().text();
-    EXPECT_EQ(client.screen().character(24, 80), host::cp437_glyph(form_image_cell(FormLanguage::English, 24, 80).character));
+    EXPECT_EQ(client.screen().character(24, 80), terminal::cp437_glyph(form_image_cell(FormLanguage::English, 24, 80).character));
   }
 }
 

@@ -53,7 +53,7 @@ void expect_image_cell(const TerminalHarness& terminal, FormLanguage language, i
   SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(column));
   ImageCell image = form_image_cell(language, row, column);
   ScreenCell shown = terminal.cell(row, column);
-  EXPECT_EQ(shown.character, host::cp437_glyph(image.character));
+  EXPECT_EQ(shown.character, terminal::cp437_glyph(image.character));
   EXPECT_EQ(shown.background, (image.attribute >> 4) & 0x07);
   if (image.character == ' ') return;
   EXPECT_EQ(shown.foreground, image.attribute & 0x0F);

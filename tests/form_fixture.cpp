@@ -32,7 +32,7 @@ ImageCell shade(int row, int column) {
   auto character = static_cast<std::uint8_t>(kLightShade + (row + column) % 3);
   auto foreground = static_cast<std::uint8_t>(1 + (row * 5 + column) % 15);
   auto background = static_cast<std::uint8_t>((row + 2 * column) % 8);
-  return ImageCell{character, host::make_attribute(foreground, background, false)};
+  return ImageCell{character, terminal::make_attribute(foreground, background, false)};
 }
 
 ImageCell frame_cell(FormLanguage language, int row, int column) {

@@ -83,19 +83,19 @@ Printed print_line_rows(const std::string& text, std::uint8_t (*glyph)(std::uint
 }
 
 std::uint8_t utf8_glyph(std::uint8_t byte) { return byte; }           // every byte shows as its own CP437 glyph
-std::uint8_t cp437_glyph(std::uint8_t byte) { return host::cp437_stand_in(byte); }
+std::uint8_t cp437_glyph(std::uint8_t byte) { return terminal::cp437_stand_in(byte); }
 
 struct TerminalKind {
   const char* name;
   const char* term;
   ScreenEncoding screen;
-  host::Encoding encoding;
+  terminal::Encoding encoding;
   std::uint8_t (*glyph)(std::uint8_t);
 };
 
 const TerminalKind kTerminals[] = {
-    {"Utf8", "xterm-256color", ScreenEncoding::Utf8, host::Encoding::Utf8, utf8_glyph},
-    {"Cp437", "ansi", ScreenEncoding::Cp437, host::Encoding::Cp437, cp437_glyph},
+    {"Utf8", "xterm-256color", ScreenEncoding::Utf8, terminal::Encoding::Utf8, utf8_glyph},
+    {"Cp437", "ansi", ScreenEncoding::Cp437, terminal::Encoding::Cp437, cp437_glyph},
 };
 
 void PrintTo(const TerminalKind& kind, std::ostream* out) { *out << kind.name; }
@@ -227,7 +227,7 @@ TEST_P(HostileStartup, NothingOfItReachesTheTerminal) {
   ASSERT_TRUE(terminal.wait_for_text(c.shown)) << terminal.screen_text();
   terminal.send_signal(SIGTERM);
   EXPECT_EQ(terminal.wait_for_exit(), exited_with(128 + SIGTERM));
-  OutputVerdict verdict = check_terminal_output(terminal.output(), host::Encoding::Utf8, BellRule::Refused);
+  OutputVerdict verdict = check_terminal_output(terminal.output(), terminal::Encoding::Utf8, BellRule::Refused);
   EXPECT_TRUE(verdict.clean) << describe(verdict, terminal.output());
 }
 

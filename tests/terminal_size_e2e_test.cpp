@@ -39,7 +39,7 @@ testing::AssertionResult shows_the_image(const TerminalHarness& terminal, View v
       int frame_column = column + view.left - 1;
       ScreenCell shown = terminal.cell(row, column);
       std::string where = "row " + std::to_string(row) + ", column " + std::to_string(column);
-      if (frame_row > host::kRows || frame_column > host::kColumns) {
+      if (frame_row > terminal::kRows || frame_column > terminal::kColumns) {
         if (shown.character != U' ' || shown.background != kNoPcColour) {
           return testing::AssertionFailure() << where << " lies beyond the screen and was drawn on\n"
                                              << terminal.screen_text();
@@ -50,7 +50,7 @@ testing::AssertionResult shows_the_image(const TerminalHarness& terminal, View v
                      frame_column <= (frame_row == 13 ? view.row_13_written_to : kBlankColumns);
       if (written) continue;
       ImageCell image = form_image_cell(FormLanguage::English, frame_row, frame_column);
-      bool same = shown.character == host::cp437_glyph(image.character) &&
+      bool same = shown.character == terminal::cp437_glyph(image.character) &&
                   shown.background == ((image.attribute >> 4) & 7) &&
                   (image.character == ' ' || shown.foreground == (image.attribute & 15));
       if (!same) {

@@ -3,41 +3,41 @@
 
 namespace host {
 
-void FakeHost::schedule(InputEvent event, Clock::duration delay) {
-  TimePoint at = now_ + delay;
+void FakeHost::schedule(InputEvent event, terminal::Clock::duration delay) {
+  terminal::TimePoint at = now_ + delay;
   if (!script_.empty() && script_.back().at > at) at = script_.back().at;  // keep arrival order
   script_.push_back({at, event});
 }
 
-void FakeHost::type_key(KeyEvent key, Clock::duration delay) { schedule({InputKind::Key, key, 0}, delay); }
+void FakeHost::type_key(terminal::KeyEvent key, terminal::Clock::duration delay) { schedule({InputKind::Key, key, 0}, delay); }
 
-void FakeHost::type_text(std::string_view characters, Clock::duration delay) {
+void FakeHost::type_text(std::string_view characters, terminal::Clock::duration delay) {
   for (char c : characters) {
-    type_key(KeyEvent{static_cast<std::uint8_t>(c), 0}, delay);
+    type_key(terminal::KeyEvent{static_cast<std::uint8_t>(c), 0}, delay);
     delay = {};
   }
 }
 
-void FakeHost::send_break(Clock::duration delay) { schedule({InputKind::Break, {}, 0}, delay); }
+void FakeHost::send_break(terminal::Clock::duration delay) { schedule({InputKind::Break, {}, 0}, delay); }
 
-void FakeHost::send_signal(int signal_number, Clock::duration delay) {
+void FakeHost::send_signal(int signal_number, terminal::Clock::duration delay) {
   schedule({InputKind::Signal, {}, signal_number}, delay);
 }
 
-void FakeHost::end_input(Clock::duration delay) {
-  TimePoint at = now_ + delay;
+void FakeHost::end_input(terminal::Clock::duration delay) {
+  terminal::TimePoint at = now_ + delay;
   if (!script_.empty() && script_.back().at > at) at = script_.back().at;
   exhausted_at_ = at;
 }
 
-void FakeHost::draw(const Frame& drawn) {
+void FakeHost::draw(const terminal::Frame& drawn) {
   frame = drawn;
   ++frames_drawn;
 }
 
-InputEvent FakeHost::wait_input(std::optional<TimePoint> deadline) {
+InputEvent FakeHost::wait_input(std::optional<terminal::TimePoint> deadline) {
   ++flushes;
-  TimePoint started = now_;
+  terminal::TimePoint started = now_;
   InputEvent result;
   if (!script_.empty() && (!deadline || script_.front().at <= *deadline)) {
     if (script_.front().at > now_) now_ = script_.front().at;
@@ -66,7 +66,7 @@ void FakeHost::discard_typeahead() {
 
 std::string FakeHost::row_text(int row) const {
   std::string text;
-  for (int column = 1; column <= kColumns; ++column) text += static_cast<char>(frame.character(row, column));
+  for (int column = 1; column <= terminal::kColumns; ++column) text += static_cast<char>(frame.character(row, column));
   return text;
 }
 

@@ -17,23 +17,23 @@ class FakeHost : public Host {
       : input_terminal_(input_is_terminal), output_terminal_(output_is_terminal) {}
 
   // Scripting: input events arrive at `now()` + delay.
-  void type_key(KeyEvent key, Clock::duration delay = {});
-  void type_text(std::string_view characters, Clock::duration delay = {});  // each byte a character key
-  void send_break(Clock::duration delay = {});
-  void send_signal(int signal_number, Clock::duration delay = {});
-  void end_input(Clock::duration delay = {});  // input exhausted from then on
+  void type_key(terminal::KeyEvent key, terminal::Clock::duration delay = {});
+  void type_text(std::string_view characters, terminal::Clock::duration delay = {});  // each byte a character key
+  void send_break(terminal::Clock::duration delay = {});
+  void send_signal(int signal_number, terminal::Clock::duration delay = {});
+  void end_input(terminal::Clock::duration delay = {});  // input exhausted from then on
 
   bool input_is_terminal() const override { return input_terminal_; }
   bool output_is_terminal() const override { return output_terminal_; }
   bool text_only() const override { return text_only_terminal; }
   void keep_to_text() override { text_only_terminal = true; }
-  void draw(const Frame& frame) override;
+  void draw(const terminal::Frame& frame) override;
   void write_plain(std::string_view bytes) override { plain_output += bytes; }
   void beep() override { ++beeps; }
   void flush() override { ++flushes; }
-  InputEvent wait_input(std::optional<TimePoint> deadline) override;
+  InputEvent wait_input(std::optional<terminal::TimePoint> deadline) override;
   void discard_typeahead() override;
-  TimePoint now() const override { return now_; }
+  terminal::TimePoint now() const override { return now_; }
   // This machine's files, unless a test puts a file system of its own in
   // front (it must outlive the runs that use it).
   FileSystem& files() override { return chosen_files_ != nullptr ? *chosen_files_ : posix_files_; }
@@ -50,7 +50,7 @@ class FakeHost : public Host {
 
   // What the program produced. Text-only output (write_glyphs) goes to
   // plain_output too, as the cell bytes it was given.
-  Frame frame;                // the last frame drawn
+  terminal::Frame frame;                // the last frame drawn
   int frames_drawn = 0;
   std::string plain_output;
   int beeps = 0;
@@ -63,16 +63,16 @@ class FakeHost : public Host {
 
  private:
   struct Scripted {
-    TimePoint at;
+    terminal::TimePoint at;
     InputEvent event;
   };
-  void schedule(InputEvent event, Clock::duration delay);
+  void schedule(InputEvent event, terminal::Clock::duration delay);
 
   bool input_terminal_;
   bool output_terminal_;
-  TimePoint now_{};
+  terminal::TimePoint now_{};
   std::deque<Scripted> script_;
-  std::optional<TimePoint> exhausted_at_;
+  std::optional<terminal::TimePoint> exhausted_at_;
   PosixFileSystem posix_files_;
   // A test's own, or none for posix_files_ (a pointer to that member would
   // not follow the host when it is moved).

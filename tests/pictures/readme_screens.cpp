@@ -43,15 +43,15 @@ void copy_demo_screens(const e2e::BbsHome& home) {
   }
 }
 
-host::Cells cells_shown(const e2e::TerminalHarness& terminal) {
-  host::Frame frame;
-  for (int row = 1; row <= host::kRows; ++row) {
-    for (int column = 1; column <= host::kColumns; ++column) {
+terminal::Cells cells_shown(const e2e::TerminalHarness& terminal) {
+  terminal::Frame frame;
+  for (int row = 1; row <= terminal::kRows; ++row) {
+    for (int column = 1; column <= terminal::kColumns; ++column) {
       e2e::ScreenCell cell = terminal.cell(row, column);
       int foreground = cell.foreground == e2e::kNoPcColour ? kLightGrey : cell.foreground;
       int background = cell.background == e2e::kNoPcColour ? kBlack : cell.background;
-      frame.character(row, column) = host::cp437_from_unicode(cell.character).value_or('?');
-      frame.attribute(row, column) = host::make_attribute(foreground, background, cell.blink);
+      frame.character(row, column) = terminal::cp437_from_unicode(cell.character).value_or('?');
+      frame.attribute(row, column) = terminal::make_attribute(foreground, background, cell.blink);
     }
   }
   return frame.cells;

@@ -12,7 +12,7 @@ namespace pictures {
 
 struct ReadmeScreen {
   std::string name;  // "form-english": the picture is docs/pictures/form-english.png
-  host::Cells cells;
+  terminal::Cells cells;
 };
 
 // Runs the built programs over the demo screens in a pseudo-terminal, each

@@ -10,7 +10,7 @@ namespace e2e {
 
 namespace {
 
-bool is_request_file_name(std::string_view name) { return host::ascii_upper_cased(name) == "FILEREQ.BBS"; }
+bool is_request_file_name(std::string_view name) { return terminal::ascii_upper_cased(name) == "FILEREQ.BBS"; }
 
 }  // namespace
 

@@ -70,8 +70,8 @@ std::size_t peak_memory(const rusage& usage);
 
 // The cells of a terminal; the programs' console by default.
 struct TerminalSize {
-  int rows = host::kRows;
-  int columns = host::kColumns;
+  int rows = terminal::kRows;
+  int columns = terminal::kColumns;
 };
 
 // Where the program's standard input, output and error go.

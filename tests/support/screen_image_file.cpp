@@ -10,8 +10,8 @@ namespace e2e {
 
 std::string whole_screen_image(const std::function<ImageCell(int row, int column)>& cell) {
   std::string cells;
-  for (int row = 1; row <= host::kRows; ++row) {
-    for (int column = 1; column <= host::kColumns; ++column) {
+  for (int row = 1; row <= terminal::kRows; ++row) {
+    for (int column = 1; column <= terminal::kColumns; ++column) {
       ImageCell shown = cell(row, column);
       cells += static_cast<char>(shown.character);
       cells += static_cast<char>(shown.attribute);
@@ -21,7 +21,7 @@ std::string whole_screen_image(const std::function<ImageCell(int row, int column
 }
 
 std::string whole_screen_image(std::string_view cell_bytes) {
-  if (cell_bytes.size() != static_cast<std::size_t>(host::kCellBytes)) throw std::logic_error("a whole screen is 4000 cell bytes");
+  if (cell_bytes.size() != static_cast<std::size_t>(terminal::kCellBytes)) throw std::logic_error("a whole screen is 4000 cell bytes");
   return console::screen_image_header_bytes(console::ScreenImageHeader{}) + std::string(cell_bytes);
 }
 

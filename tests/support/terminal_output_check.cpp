@@ -144,7 +144,7 @@ OutputVerdict offence(std::size_t offset, std::string reason) { return OutputVer
 
 }  // namespace
 
-OutputVerdict check_terminal_output(std::string_view output, host::Encoding encoding, BellRule bell) {
+OutputVerdict check_terminal_output(std::string_view output, terminal::Encoding encoding, BellRule bell) {
   OutputVerdict verdict;
   std::size_t at = 0;
   while (at < output.size()) {
@@ -162,7 +162,7 @@ OutputVerdict check_terminal_output(std::string_view output, host::Encoding enco
       ++at;
     } else if (byte < 32 || byte == 127) {
       return offence(at, "a control byte outside any sequence");
-    } else if (byte < 128 || encoding == host::Encoding::Cp437) {
+    } else if (byte < 128 || encoding == terminal::Encoding::Cp437) {
       ++at;
     } else {
       Decoded decoded = decode_utf8(output.substr(at));

@@ -27,7 +27,7 @@ enum class BellRule { Refused, Allowed };
 // Checks every byte of `output`: controls only inside the renderer's
 // sequences; in UTF-8 only whole characters and none of U+0080..U+009F; in
 // CP437 the bytes from 128 up are glyphs.
-OutputVerdict check_terminal_output(std::string_view output, host::Encoding encoding, BellRule bell);
+OutputVerdict check_terminal_output(std::string_view output, terminal::Encoding encoding, BellRule bell);
 
 // The verdict and a few bytes around the offence, for failure messages.
 std::string describe(const OutputVerdict& verdict, std::string_view output);

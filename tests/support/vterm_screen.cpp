@@ -15,7 +15,7 @@ namespace {
 
 int pc_colour(const VTermColor& colour, bool is_default) {
   if (is_default || !VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return kNoPcColour;
-  return host::pc_from_ansi(colour.indexed.idx);
+  return terminal::pc_from_ansi(colour.indexed.idx);
 }
 
 // What libvterm is given: on a CP437 screen the bytes from 128 up become
@@ -28,7 +28,7 @@ std::string terminal_input(std::string_view bytes, ScreenEncoding encoding) {
     if (code < 128) {
       converted += byte;
     } else {
-      converted += host::cp437_utf8(code);
+      converted += terminal::cp437_utf8(code);
     }
   }
   return converted;
@@ -106,7 +106,7 @@ ScreenCell VtermScreen::cell(int row, int column) const {
   cell.background = pc_colour(shown.bg, cell.default_background);
   cell.bold = shown.attrs.bold != 0;
   cell.blink = shown.attrs.blink != 0;
-  if (options_.bold_is_bright && cell.bold && cell.foreground >= 0) cell.foreground |= host::kBrightColours;
+  if (options_.bold_is_bright && cell.bold && cell.foreground >= 0) cell.foreground |= terminal::kBrightColours;
   if (shown.attrs.reverse != 0) {
     std::swap(cell.foreground, cell.background);
     std::swap(cell.default_foreground, cell.default_background);
@@ -143,7 +143,7 @@ std::string VtermScreen::row_utf8(int row) const {
 std::string VtermScreen::row_cp437(int row) const {
   std::string text;
   for (int column = 1; column <= options_.size.columns; ++column) {
-    auto code = host::cp437_from_unicode(cell(row, column).character);
+    auto code = terminal::cp437_from_unicode(cell(row, column).character);
     text += code ? static_cast<char>(*code) : '?';
   }
   return text;

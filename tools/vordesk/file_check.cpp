@@ -21,7 +21,7 @@ std::string byte_name(unsigned char byte) {
 bool typed_field_can_hold(unsigned char byte) {
   // The editor's own table decides; what the request file's writer removes
   // never reaches the file.
-  host::KeyEvent key{byte, 0};
+  terminal::KeyEvent key{byte, 0};
   if (byte == 0 || console::edit_action(key) != console::EditAction::Store) return false;
   return bbs::without_end_of_data_marks(std::string(1, static_cast<char>(byte))).size() == 1;
 }

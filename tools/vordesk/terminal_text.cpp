@@ -33,17 +33,17 @@ std::string converted(iconv_t converter, std::string_view utf8) {
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
-  for (char c : bytes) text += host::cp437_utf8(static_cast<std::uint8_t>(c));
+  for (char c : bytes) text += terminal::cp437_utf8(static_cast<std::uint8_t>(c));
   return text;
 }
 
 TerminalText TerminalText::for_character_set(const std::string& character_set) {
   TerminalText table;
   iconv_t converter = reinterpret_cast<iconv_t>(-1);
-  if (!host::names_utf8(character_set)) converter = iconv_open(character_set.c_str(), "UTF-8");
+  if (!terminal::names_utf8(character_set)) converter = iconv_open(character_set.c_str(), "UTF-8");
   for (int byte = 0; byte < 256; ++byte) {
-    std::string_view glyph = host::cp437_utf8(static_cast<std::uint8_t>(byte));
-    if (host::names_utf8(character_set)) {
+    std::string_view glyph = terminal::cp437_utf8(static_cast<std::uint8_t>(byte));
+    if (terminal::names_utf8(character_set)) {
       table.glyphs_[byte] = std::string(glyph);
     } else if (converter == reinterpret_cast<iconv_t>(-1)) {
       // A character set iconv does not know: printable ASCII only.

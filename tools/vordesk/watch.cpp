@@ -177,7 +177,7 @@ void watch_requests(host::FileSystem& files, const DeskPaths& paths, const Watch
         throw DeskError(kCannotRead, "the home directory " + directory + " was removed or moved");
       }
       // Any spelling of the name is the doors' request file.
-      bool request_file = event->len > 0 && host::equal_ignoring_case(event->name, base_name(paths.request_file));
+      bool request_file = event->len > 0 && terminal::equal_ignoring_case(event->name, base_name(paths.request_file));
       if (request_file || (event->mask & IN_Q_OVERFLOW)) changed = true;
     }
     if (!changed) continue;

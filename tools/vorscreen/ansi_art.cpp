@@ -19,11 +19,11 @@ constexpr char kEscape = 0x1B;
 constexpr int kLargestParameter = 9999;  // larger numbers mean "as far as it goes"
 constexpr int kTabWidth = 8;
 
-using host::kSgrBackground;
-using host::kSgrBrightBackground;
-using host::kSgrBrightForeground;
-using host::kSgrForeground;
-using host::pc_from_ansi;
+using terminal::kSgrBackground;
+using terminal::kSgrBrightBackground;
+using terminal::kSgrBrightForeground;
+using terminal::kSgrForeground;
+using terminal::pc_from_ansi;
 
 struct Parameters {
   std::vector<int> values;  // an empty field is -1
@@ -63,7 +63,7 @@ constexpr SgrRule kSgrRules[] = {
      [](Rendition& r, int code) { r.background = pc_from_ansi(code - kSgrBackground), r.bright_background = false; }},
     {49, 49, [](Rendition& r, int) { r.background = 0, r.bright_background = false; }},
     {kSgrBrightForeground, kSgrBrightForeground + 7,
-     [](Rendition& r, int code) { r.foreground = pc_from_ansi(code - kSgrBrightForeground) | host::kBrightColours; }},
+     [](Rendition& r, int code) { r.foreground = pc_from_ansi(code - kSgrBrightForeground) | terminal::kBrightColours; }},
     {kSgrBrightBackground, kSgrBrightBackground + 7,
      [](Rendition& r, int code) { r.background = pc_from_ansi(code - kSgrBrightBackground), r.bright_background = true; }},
 };
@@ -251,7 +251,7 @@ bool Canvas::bright_background() const {
 // programs show as blinking: it is written in its normal shade.
 std::uint8_t Canvas::attribute() const {
   const Rendition& r = rendition_;
-  int bold = r.bold ? host::kBrightColours : 0;
+  int bold = r.bold ? terminal::kBrightColours : 0;
   int foreground = r.foreground | bold;
   int background = r.background;
   if (r.reverse) {
@@ -259,7 +259,7 @@ std::uint8_t Canvas::attribute() const {
     foreground = r.background | bold;
   }
   bool blink_bit = r.blink && options_.sgr5 == BlinkMeaning::Blink;
-  return host::make_attribute(foreground, background, blink_bit);
+  return terminal::make_attribute(foreground, background, blink_bit);
 }
 
 void Canvas::erase_display(const Parameters& p) {
@@ -295,7 +295,7 @@ void Canvas::select_graphic_rendition(const Parameters& p) {
       int index = form == 5 && i + 2 < p.values.size() ? p.values[i + 2] : -1;
       if (index >= 0 && index < 16 && code == 38) rendition_.foreground = pc_from_ansi(index);
       if (index >= 0 && index < 16 && code == 48) {
-        rendition_.background = pc_from_ansi(index & 7), rendition_.bright_background = host::is_bright(index);
+        rendition_.background = pc_from_ansi(index & 7), rendition_.bright_background = terminal::is_bright(index);
       }
       i += form == 5 ? 2 : form == 2 ? 4 : 1;
       continue;

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 16> kNames = {
     "dark grey", "light blue", "light green", "light cyan", "light red", "light magenta", "yellow", "white",
 };
 
-constexpr int kBackgrounds = host::kBrightColours;  // bits 4 to 6 of the attribute byte: no bright half
+constexpr int kBackgrounds = terminal::kBrightColours;  // bits 4 to 6 of the attribute byte: no bright half
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -98,13 +98,13 @@ std::uint8_t parse_colour_phrase(std::string_view phrase) {
     ++at;
   }
   if (at < words.size()) throw ToolError("'" + words[at] + "' is not understood here; write FOREGROUND on BACKGROUND, blinking");
-  return host::make_attribute(*foreground, background, blinking);
+  return terminal::make_attribute(*foreground, background, blinking);
 }
 
 std::string colour_phrase(std::uint8_t attribute) {
-  std::string phrase = std::string(kNames[host::attribute_foreground(attribute)]) + " on " +
-                       std::string(kNames[host::attribute_background(attribute)]);
-  if (host::attribute_blinks(attribute)) phrase += ", blinking";
+  std::string phrase = std::string(kNames[terminal::attribute_foreground(attribute)]) + " on " +
+                       std::string(kNames[terminal::attribute_background(attribute)]);
+  if (terminal::attribute_blinks(attribute)) phrase += ", blinking";
   return phrase;
 }
 

@@ -107,7 +107,7 @@ int print_command(const Invocation& invocation, ToolIo& io) {
   if (ansi == invocation.has("utf8")) throw UsageError("print wants one of --ansi and --utf8");
   if (invocation.has("cp437") && !ansi) throw UsageError("--cp437 goes with --ansi only");
   Screen screen = loaded_screen(invocation.operands[0]);
-  io.out << (ansi ? screen_as_ansi(screen, invocation.has("cp437") ? host::Encoding::Cp437 : host::Encoding::Utf8)
+  io.out << (ansi ? screen_as_ansi(screen, invocation.has("cp437") ? terminal::Encoding::Cp437 : terminal::Encoding::Utf8)
                   : screen_as_text(screen));
   return kSuccess;
 }

@@ -27,14 +27,14 @@ std::string cell_at(std::size_t position) {
 }
 
 std::string describe_offset(std::uint16_t offset) {
-  if (offset >= host::kCellBytes) return "past the end of the screen's " + std::to_string(host::kCellBytes) + " bytes";
+  if (offset >= terminal::kCellBytes) return "past the end of the screen's " + std::to_string(terminal::kCellBytes) + " bytes";
   return (offset % 2 == 0 ? "" : "the colour byte of ") + cell_at(offset);
 }
 
 // Which cells the bytes [start, end) of the screen reach.
 std::string describe_range(std::size_t start, std::size_t end) {
   constexpr std::size_t kRowBytes = kColumns * 2;
-  if (start == 0 && end == static_cast<std::size_t>(host::kCellBytes)) return "rows 1 to 25, the whole screen";
+  if (start == 0 && end == static_cast<std::size_t>(terminal::kCellBytes)) return "rows 1 to 25, the whole screen";
   if (start % kRowBytes == 0 && end % kRowBytes == 0) {
     std::size_t first = start / kRowBytes + 1;
     std::size_t last = end / kRowBytes;
@@ -103,17 +103,17 @@ CheckReport check_image(std::string_view name, std::string_view file) {
   std::size_t available = image->data.size();
   report.loads = image->complete;
   std::size_t start = header.offset;
-  std::size_t end = std::min<std::size_t>(start + available, host::kCellBytes);
+  std::size_t end = std::min<std::size_t>(start + available, terminal::kCellBytes);
 
   Findings findings;
   if (!report.loads) {
     findings.error("the header announces " + std::to_string(header.length) + " data bytes, but only " +
                    std::to_string(after_header) + " follow it");
   }
-  if (start + header.length > static_cast<std::size_t>(host::kCellBytes) && start < static_cast<std::size_t>(host::kCellBytes)) {
+  if (start + header.length > static_cast<std::size_t>(terminal::kCellBytes) && start < static_cast<std::size_t>(terminal::kCellBytes)) {
     findings.warning("the data run to byte " + std::to_string(start + header.length) + ", past the screen's " +
-                     std::to_string(host::kCellBytes) + "; the programs do not show the last " +
-                     std::to_string(start + header.length - host::kCellBytes));
+                     std::to_string(terminal::kCellBytes) + "; the programs do not show the last " +
+                     std::to_string(start + header.length - terminal::kCellBytes));
   }
   if (header.offset % 2 != 0 && header.length > 0) {
     findings.warning("the offset is odd, so every character byte lands in a colour place and every colour byte"
@@ -131,10 +131,10 @@ CheckReport check_image(std::string_view name, std::string_view file) {
   out += findings.text;
 
   std::string shown;
-  bool whole_screen = start == 0 && end == static_cast<std::size_t>(host::kCellBytes);
+  bool whole_screen = start == 0 && end == static_cast<std::size_t>(terminal::kCellBytes);
   if (header.length == 0) {
     shown = "nothing: with a data length of 0 the screen stays as it was";
-  } else if (start >= static_cast<std::size_t>(host::kCellBytes)) {
+  } else if (start >= static_cast<std::size_t>(terminal::kCellBytes)) {
     shown = "nothing: the data start past the end of the screen";
   } else if (end == start) {
     shown = "nothing";

@@ -16,10 +16,10 @@ namespace {
 // normal shade, never as a bright background. A still picture shows the
 // text as it stands when it is lit, so the bit goes: libansilove without
 // iCE colours would otherwise draw black under it as dark grey.
-host::Cells cells_as_pictured(const Screen& screen) {
-  host::Cells cells = screen.cells;
+terminal::Cells cells_as_pictured(const Screen& screen) {
+  terminal::Cells cells = screen.cells;
   for (std::size_t attribute = 1; attribute < cells.size(); attribute += 2) {
-    cells[attribute] &= static_cast<std::uint8_t>(~host::kBlinkBit);
+    cells[attribute] &= static_cast<std::uint8_t>(~terminal::kBlinkBit);
   }
   return cells;
 }
@@ -27,7 +27,7 @@ host::Cells cells_as_pictured(const Screen& screen) {
 }  // namespace
 
 std::string png_picture(const Screen& screen) {
-  host::Cells cells = cells_as_pictured(screen);
+  terminal::Cells cells = cells_as_pictured(screen);
   ansilove_ctx context;
   ansilove_options options;
   if (ansilove_init(&context, &options) != 0) throw ToolError("libansilove could not start");

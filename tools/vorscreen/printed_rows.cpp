@@ -48,11 +48,11 @@ bool is_blank(std::uint8_t character) { return character == ' ' || character == 
 }  // namespace
 
 std::vector<PrintedRow> rows_printed_over(std::string_view file_name) {
-  if (host::equal_ignoring_case(file_name, entry::kDutchFormImage) ||
-      host::equal_ignoring_case(file_name, entry::kEnglishFormImage)) {
+  if (terminal::equal_ignoring_case(file_name, entry::kDutchFormImage) ||
+      terminal::equal_ignoring_case(file_name, entry::kEnglishFormImage)) {
     return form_rows();
   }
-  if (host::equal_ignoring_case(file_name, listing::kHeaderImage)) return list_rows();
+  if (terminal::equal_ignoring_case(file_name, listing::kHeaderImage)) return list_rows();
   return {};
 }
 

@@ -10,9 +10,9 @@
 
 namespace vorscreen {
 
-using Screen = host::Frame;
-using host::kColumns;
-using host::kRows;
+using Screen = terminal::Frame;
+using terminal::kColumns;
+using terminal::kRows;
 
 // What the programs print in: light grey on black.
 constexpr std::uint8_t kDefaultAttribute = console::TextScreen{}.attribute;

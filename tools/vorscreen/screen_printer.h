@@ -15,7 +15,7 @@ namespace vorscreen {
 // 90-97; in CP437 (an .ANS file) the byte itself, a printable stand-in for
 // the bytes 0 to 31 and 127, and bright colours as bold (SGR 1). Blank cells
 // on black at the end of a row are left out.
-std::string screen_as_ansi(const Screen& screen, host::Encoding encoding);
+std::string screen_as_ansi(const Screen& screen, terminal::Encoding encoding);
 // 25 rows of glyphs, LF after each, blanks at the end of a row left out.
 std::string screen_as_text(const Screen& screen);
 

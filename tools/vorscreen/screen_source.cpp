@@ -75,7 +75,7 @@ std::vector<Cell> row_cells(const Line& line) {
 void draw_picture_row(Screen& screen, int row, const Line& line) {
   for (const Cell& cell : row_cells(line)) {
     if (cell.code == '\t') throw SourceError(line.number, cell.column, "a tab has no fixed width on the screen; use spaces");
-    std::optional<std::uint8_t> byte = host::cp437_from_unicode(cell.code);
+    std::optional<std::uint8_t> byte = terminal::cp437_from_unicode(cell.code);
     if (!byte) {
       bool printable = cell.code >= 0x20 && cell.code != 0x7F && !(cell.code >= 0x80 && cell.code < 0xA0);
       std::string shown = printable ? "'" + std::string(cell.text) + "' (" + code_point(cell.code) + ")" : code_point(cell.code);
@@ -230,7 +230,7 @@ Screen compile_source(std::string_view source) {
   if (!reading.picture_line) throw SourceError(0, 0, "there is no 'picture:' section");
 
   Screen& screen = reading.screen;
-  for (int i = 0; i < host::kCellBytes; i += 2) screen.cells[i + 1] = reading.keys.default_attribute;
+  for (int i = 0; i < terminal::kCellBytes; i += 2) screen.cells[i + 1] = reading.keys.default_attribute;
   for (std::size_t row = 0; row < reading.colour_rows.size(); ++row) {
     colour_row(screen, static_cast<int>(row) + 1, reading.colour_rows[row], reading.keys);
   }

@@ -112,7 +112,7 @@ TEST(ScreenSource, RefusesAPictureOfMoreThanTwentyFiveRows) {
 // many colours.
 Screen busy_screen() {
   Screen screen = blank_screen();
-  for (int i = 0; i < host::kCellBytes / 2; ++i) {
+  for (int i = 0; i < terminal::kCellBytes / 2; ++i) {
     screen.cells[i * 2] = static_cast<std::uint8_t>(i % 255 + 1);
     screen.cells[i * 2 + 1] = static_cast<std::uint8_t>((i / 7) % 80);
   }

@@ -32,7 +32,7 @@ int show_on_terminal(const Screen& screen, std::ostream& err) {
   int status = 0;
   {
     host::LinuxHost terminal;
-    host::Frame frame = screen;
+    terminal::Frame frame = screen;
     frame.cursor_row = kRows;
     frame.cursor_column = 1;
     frame.cursor_visible = false;

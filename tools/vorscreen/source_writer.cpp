@@ -26,7 +26,7 @@ std::string key_alphabet() {
 
 std::uint8_t most_used_attribute(const Screen& screen) {
   std::array<int, 256> uses{};
-  for (int i = 1; i < host::kCellBytes; i += 2) ++uses[screen.cells[i]];
+  for (int i = 1; i < terminal::kCellBytes; i += 2) ++uses[screen.cells[i]];
   int best = kDefaultAttribute;
   for (int attribute = 0; attribute < 256; ++attribute) {
     if (uses[attribute] > uses[best]) best = attribute;
@@ -41,7 +41,7 @@ std::string write_source(const Screen& screen, std::string_view made_from) {
   std::string alphabet = key_alphabet();
   std::map<std::uint8_t, char> keys;
   std::vector<std::uint8_t> order;
-  for (int i = 1; i < host::kCellBytes; i += 2) {
+  for (int i = 1; i < terminal::kCellBytes; i += 2) {
     std::uint8_t attribute = screen.cells[i];
     if (attribute == default_attribute || keys.count(attribute)) continue;
     if (order.size() == alphabet.size()) {
@@ -61,7 +61,7 @@ std::string write_source(const Screen& screen, std::string_view made_from) {
   out += "\n" + std::string(kPictureSection) + "\n";
   for (int row = 1; row <= kRows; ++row) {
     out += kRowEdge;
-    for (int column = 1; column <= kColumns; ++column) out += host::cp437_utf8(screen.character(row, column));
+    for (int column = 1; column <= kColumns; ++column) out += terminal::cp437_utf8(screen.character(row, column));
     out += kRowEdge;
     out += '\n';
   }
