@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/dos_path.h"
+#include "host/opened_file_check.h"
 #include "host/signals.h"
 
 namespace host {
@@ -30,25 +31,10 @@ int open_once(const char* path, int flags, mode_t mode = 0) {
   return descriptor;
 }
 
-// Keeps the handle of an open made non-blocking when `allowed` takes what it
-// opened, blocking as usual from now on; else `refusal`.
-OpenOutcome kept_if(int descriptor, bool (*allowed)(mode_t), int refusal) {
-  if (descriptor < 0) return {FileHandle(), errno};
-  OpenOutcome opened{FileHandle(descriptor), 0};
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0) return {FileHandle(), errno};
-  if (!allowed(status.st_mode)) return {FileHandle(), refusal};
-  int flags = fcntl(descriptor, F_GETFL);
-  if (flags < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return {FileHandle(), errno};
-  return opened;
-}
-
 // A FIFO or a socket is no file: reading it could wait for ever on whoever
 // holds its other end. Anything else (a device, a directory) is the
 // console's to judge.
 bool is_no_fifo_or_socket(mode_t mode) { return !S_ISFIFO(mode) && !S_ISSOCK(mode); }
-
-bool is_regular(mode_t mode) { return S_ISREG(mode); }
 
 // open() of a socket's name fails with ENXIO, which a device without its
 // unit gives too; the name tells them apart.

@@ -3,13 +3,14 @@
 #include "host/record_append.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "host/file_system.h"
+#include "host/opened_file_check.h"
 
 namespace host {
 
@@ -19,11 +20,9 @@ int append_record(const std::string& path, std::string_view bytes) {
     descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
                         0666);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) return errno;
-  FileHandle file(descriptor);
-  struct stat status {};
-  if (fstat(file.descriptor(), &status) != 0) return errno;
-  if (!S_ISREG(status.st_mode)) return EINVAL;
+  OpenOutcome opened = kept_if(descriptor, is_regular, EINVAL);
+  if (opened.error != 0) return opened.error;
+  FileHandle file = std::move(opened.handle);
   // One write, never a second: a rest written later could land behind
   // another process's record.
   ssize_t written;
